@@ -1,0 +1,71 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_file.hpp"
+#include "platform/extended.hpp"
+
+// Which characters end a line of a text file.
+enum class LineEnds {
+  // Only a carriage return; a line feed directly after it belongs to the same
+  // line end, a lone line feed is an ordinary character.
+  kCarriageReturn,
+  // A carriage return, a carriage return with a line feed, or a lone line feed.
+  kAny,
+};
+
+// Parses a decimal real: optional sign, digits, optional fraction, optional
+// exponent. "1." and ".5" are numbers (at least one digit before or after the
+// point); "." , "1e" and "1e+" are not. Returns false for anything else and
+// for a magnitude beyond the range of Extended. The value is correctly
+// rounded.
+bool ParseDecimalReal(std::string_view token, Extended* value);
+// Parses an integer: optional sign and digits, within the range of int32.
+bool ParseDecimalInteger(std::string_view token, long* value);
+
+// A text file read token by token, the way the observation file and the
+// weight tables are read.
+//   - Before a number, every character with a code up to 32 is skipped
+//     (line ends included); the number ends at the next such character.
+//   - A number sought at the end of the file reads as 0.
+//   - A token that is not a number stops the run with the invalid numeric
+//     format error, naming the token, the file and the line.
+class TextReader {
+ public:
+  TextReader(std::string path, LineEnds lineEnds);
+  // Nothing when the file does not exist; other failures stop the run.
+  static std::optional<TextReader> OpenIfExists(std::string path, LineEnds lineEnds);
+
+  bool AtEnd() { return bytes_.AtEnd(); }
+  // True at the end of the file or when the next character ends the line.
+  bool AtLineEnd();
+  Extended ReadReal();
+  long ReadInteger();
+  // Up to `width` characters, fewer when the line or the file ends first;
+  // the line end itself is not consumed.
+  std::string ReadField(int width);
+  // Skips the rest of the line and its line end.
+  void SkipLine();
+  void Close() { bytes_.Close(); }
+
+  // The number of the line the next character belongs to (from 1).
+  long line() const { return line_; }
+  const std::string& path() const { return bytes_.path(); }
+
+ private:
+  explicit TextReader(ByteReader bytes, LineEnds lineEnds)
+      : bytes_(std::move(bytes)), lineEnds_(lineEnds) {}
+  int Get();
+  // Collects the next token into token_; false at the end of the file.
+  bool NextToken();
+  [[noreturn]] void StopOnBadToken();
+
+  ByteReader bytes_;
+  LineEnds lineEnds_;
+  long line_ = 1;
+  long tokenLine_ = 1;
+  bool previousWasCarriageReturn_ = false;
+  std::string token_;
+};
