@@ -27,7 +27,8 @@ std::set<std::string> FilesIn(const std::string& directory) {
 // A file of `lines` observation lines ended by bare line feeds.
 std::string NumberedLines(long lines) {
   std::string bytes;
-  for (long i = 1; i <= lines; ++i) bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + "\n";
+  for (long i = 1; i <= lines; ++i)
+    bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + "\n";
   return bytes;
 }
 
@@ -238,7 +239,10 @@ TEST_F(DispatchPairTest, ThinsOnlyBeyond499) {
   auto normalised = [](long lines) {
     std::string bytes = NumberedLines(lines);
     std::string out;
-    for (char c : bytes.substr(0, bytes.size() - 1)) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    for (char c : bytes.substr(0, bytes.size() - 1)) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
     return out;
   };
   Dispatch(normalised(499));
