@@ -1,0 +1,176 @@
+#include "observations/observation_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "numeric/constants.hpp"
+#include "observations/byte_order_mark.hpp"
+#include "platform/run_error.hpp"
+#include "platform/text_reader.hpp"
+
+namespace {
+
+struct Measurement {
+  Extended epoch;
+  Extended theta;
+  Extended rho;
+};
+
+// One observation: three numbers, then the rest of the line is skipped.
+Measurement ReadMeasurement(TextReader& reader) {
+  Measurement m{};
+  m.epoch = reader.ReadReal();
+  m.theta = reader.ReadReal();
+  m.rho = reader.ReadReal();
+  reader.SkipLine();
+  return m;
+}
+
+Extended RhoSinTheta(const Measurement& m) { return m.rho * std::sin(m.theta * kPi / 180); }
+Extended RhoCosTheta(const Measurement& m) { return m.rho * std::cos(m.theta * kPi / 180); }
+
+}  // namespace
+
+void ReadObservations(ObservationSet& set, const std::string& path) {
+  StopOnByteOrderMark(path);
+  TextReader reader(path, LineEnds::kCarriageReturn);
+  set.obsCount = 0;
+  set.epochOrigin = 0;
+  while (!reader.AtEnd()) {
+    if (set.obsCount >= kMaxObservationLines) {
+      StopRun(RunErrorCode::kRangeCheckError,
+              path + " holds more than " + std::to_string(kMaxObservationLines) +
+                  " observations (observation " + std::to_string(kMaxObservationLines + 1) +
+                  " starts on line " + std::to_string(reader.line()) + "); at most " +
+                  std::to_string(kMaxObservationLines) + " can be thinned to " +
+                  std::to_string(kMaxStored));
+    }
+    ++set.obsCount;
+    const Measurement m = ReadMeasurement(reader);
+    if (set.obsCount <= kMaxStored) {
+      const long i = set.obsCount;
+      set.obsEpoch[i] = m.epoch;
+      set.obsTheta[i] = m.theta;
+      set.obsRho[i] = m.rho;
+      set.obsRef[i] = kObservationFileRef;
+      set.obsRhoSinTheta[i] = RhoSinTheta(m);
+      set.obsRhoCosTheta[i] = RhoCosTheta(m);
+    }
+    set.epochOrigin = set.epochOrigin + m.epoch;
+  }
+  reader.Close();
+}
+
+void FinishObservationSet(ObservationSet& set) {
+  if (set.obsCount <= 1) return;
+  set.epochOrigin = set.epochOrigin / set.obsCount;
+  const long stored = std::min<long>(set.obsCount, kMaxStored);
+  for (long i = 1; i <= stored; ++i) set.obsEpoch[i] = set.obsEpoch[i] - set.epochOrigin;
+}
+
+int ThinningGroupSize(long lineCount) {
+  long k = 2;
+  long q = 0;
+  long r = 0;
+  do {
+    ++k;
+    q = lineCount / k;
+    r = lineCount - q * k;
+  } while (!((r == 0 && q <= kMaxStored) || q + 1 <= kMaxStored));
+  if (k > ObservationGroup::kCapacity) {
+    StopRun(RunErrorCode::kRangeCheckError,
+            std::to_string(lineCount) + " observation lines need groups of " +
+                std::to_string(k) + " to be thinned to " + std::to_string(kMaxStored) +
+                "; groups hold at most " + std::to_string(ObservationGroup::kCapacity) +
+                " (at most " + std::to_string(kMaxObservationLines) + " lines)");
+  }
+  return static_cast<int>(k);
+}
+
+void ThinObservations(ObservationSet& set, const std::string& path) {
+  const int k = ThinningGroupSize(set.obsCount);
+  TextReader reader(path, LineEnds::kCarriageReturn);
+  set.obsCount = 0;
+  set.epochOrigin = 0;
+  ObservationGroup group;
+  while (!reader.AtEnd()) {
+    const Measurement m = ReadMeasurement(reader);
+    ++group.count;
+    GroupedObservation& slot = group.slots[group.count];
+    slot.epoch = m.epoch;
+    slot.theta = m.theta;
+    slot.rho = m.rho;
+    slot.ref = kObservationFileRef;
+    slot.x = RhoCosTheta(m);
+    slot.y = RhoSinTheta(m);
+    if (group.count == k) {
+      KeepRepresentative(set, group);
+      group.count = 0;
+    }
+  }
+  reader.Close();
+  if (group.count > 0) KeepRepresentative(set, group);
+}
+
+long KeepRepresentative(ObservationSet& set, const ObservationGroup& group) {
+  const long m = group.count;
+  if (m < 1 || m > ObservationGroup::kCapacity) {
+    StopRun(RunErrorCode::kRangeCheckError,
+            "thinning group of " + std::to_string(m) + " observations outside 1 ... " +
+                std::to_string(ObservationGroup::kCapacity));
+  }
+  // Sorted copies; the group itself keeps file order.
+  std::array<Extended, ObservationGroup::kCapacity> xs{};
+  std::array<Extended, ObservationGroup::kCapacity> ys{};
+  for (long j = 1; j <= m; ++j) {
+    xs[static_cast<std::size_t>(j - 1)] = group.slots[j].x;
+    ys[static_cast<std::size_t>(j - 1)] = group.slots[j].y;
+  }
+  std::sort(xs.begin(), xs.begin() + m);
+  std::sort(ys.begin(), ys.begin() + m);
+  // Element i (from 1) of a sorted copy.
+  auto at = [](const std::array<Extended, ObservationGroup::kCapacity>& a, long i) {
+    return a[static_cast<std::size_t>(i - 1)];
+  };
+  Extended medianX = 0;
+  Extended medianY = 0;
+  if (m % 2 == 0) {
+    medianX = (at(xs, m / 2) + at(xs, m / 2 + 1)) / 2;
+    medianY = (at(ys, m / 2) + at(ys, m / 2 + 1)) / 2;
+  } else {
+    medianX = at(xs, m / 2 + 1);
+    medianY = at(ys, m / 2 + 1);
+  }
+
+  // Only a strictly smaller distance replaces the best, so the first of
+  // equally near observations wins. Starting from slot 1 (rather than from a
+  // large sentinel) always yields a representative, even for distances
+  // beyond any sentinel.
+  auto distance = [&](const GroupedObservation& o) {
+    const Extended dx = o.x - medianX;
+    const Extended dy = o.y - medianY;
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  long best = 1;
+  Extended bestDistance = distance(group.slots[1]);
+  for (long j = 2; j <= m; ++j) {
+    const Extended d = distance(group.slots[j]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = j;
+    }
+  }
+
+  const GroupedObservation& chosen = group.slots[best];
+  ++set.obsCount;
+  const long i = set.obsCount;
+  set.obsEpoch[i] = chosen.epoch;
+  set.obsTheta[i] = chosen.theta;
+  set.obsRho[i] = chosen.rho;
+  set.obsRef[i] = chosen.ref;
+  set.obsRhoSinTheta[i] = chosen.y;
+  set.obsRhoCosTheta[i] = chosen.x;
+  set.epochOrigin = set.epochOrigin + chosen.epoch;
+  return best;
+}

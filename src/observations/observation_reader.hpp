@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+#include "observations/observation_set.hpp"
+#include "platform/extended.hpp"
+#include "platform/indexed_array.hpp"
+
+// Reading the observation file into the observation set.
+//
+// The file holds one observation a line: epoch (decimal years), position
+// angle theta (degrees, from north through east) and separation rho
+// (arcsec), as free-format numbers anywhere on the line. Anything after rho
+// on its line is ignored; a line of fewer than three numbers takes the
+// missing ones from the following line(s); a number sought at the end of the
+// file reads as 0. A line ends at a carriage return (the input normaliser has
+// put one before every line feed). There is no header and no comment syntax.
+
+// Lines of the observation file that thinning can take at most: 499 groups of
+// 50, the capacity of the group buffer.
+inline constexpr long kMaxObservationLines = 24950;
+
+// Reads the observation file.
+//   set   filled: obsCount = the number of observations read (may exceed
+//         kMaxStored; only the first kMaxStored are stored), the stored
+//         observations with reference "--------", and epochOrigin = the sum
+//         of all epochs read (stored or not)
+//   path  the observation file
+// Notes:
+//   1. An empty file gives obsCount = 0.
+//   2. A file of more than kMaxObservationLines observations stops the run
+//      with the range check error, naming the limit, before the counter or
+//      the thinning could overflow.
+//   3. A token that is not a number stops the run with the invalid numeric
+//      format error (token, file, line); so does a file that starts with a
+//      UTF-8 byte-order mark, with a message that says so.
+void ReadObservations(ObservationSet& set, const std::string& path);
+
+// Makes the epochs relative to their mean.
+//   set  with obsCount > 1: epochOrigin := epochOrigin / obsCount, and the
+//        stored epochs 1 ... min(obsCount, kMaxStored) lose it
+// Notes: with obsCount <= 1 nothing changes (epochOrigin stays the plain
+// sum). The parallax of the current apparent-motion set, which belongs to a
+// later stage, is not set here.
+void FinishObservationSet(ObservationSet& set);
+
+// The group size with which `lineCount` observation lines are thinned: the
+// smallest k >= 3 whose groups of k consecutive lines (the last one possibly
+// shorter) number at most kMaxStored.
+//   lineCount  1 ... kMaxObservationLines; beyond it the group buffer would
+//              overflow and the run stops with the range check error
+int ThinningGroupSize(long lineCount);
+
+// Replaces the set by one representative observation per group of
+// consecutive lines of the file.
+//   set   obsCount on entry: the number of lines counted by ReadObservations;
+//         on return obsCount = the number of groups, epochOrigin = the sum of
+//         the representatives' epochs (call FinishObservationSet next)
+//   path  the observation file, read again from its beginning
+void ThinObservations(ObservationSet& set, const std::string& path);
+
+// One observation of a thinning group, in file order.
+struct GroupedObservation {
+  Extended epoch = 0;  // years, as read
+  Extended theta = 0;  // degrees
+  Extended rho = 0;    // arcsec
+  Extended x = 0;      // rho cos theta, arcsec
+  Extended y = 0;      // rho sin theta, arcsec
+  std::string ref;
+};
+
+// The group buffer of thinning.
+struct ObservationGroup {
+  static constexpr long kCapacity = 50;
+  OneBased<GroupedObservation, kCapacity> slots;
+  long count = 0;  // slots 1 ... count are filled
+};
+
+// Appends the representative of a group to the set: the observation nearest
+// to the group's component-wise median (x median, y median; the mean of the
+// two middle values for an even count).
+//   set    obsCount and epochOrigin are advanced; the representative's epoch,
+//          theta, rho, reference, y and x are stored unchanged
+//   group  1 ... kCapacity observations
+// Returns the slot (1 ... group.count) of the representative.
+// Notes: of equally near observations the first in file order wins.
+long KeepRepresentative(ObservationSet& set, const ObservationGroup& group);

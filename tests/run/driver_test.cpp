@@ -1,0 +1,264 @@
+#include "run/driver.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/console.hpp"
+#include "support/files.hpp"
+#include "support/program_run.hpp"
+#include "support/recording_console.hpp"
+
+namespace {
+
+std::set<std::string> FilesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// A file of `lines` observation lines ended by bare line feeds.
+std::string NumberedLines(long lines) {
+  std::string bytes;
+  for (long i = 1; i <= lines; ++i)
+    bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + "\n";
+  return bytes;
+}
+
+const std::string kThreeLines = "1998.5 10 0.5\n1999.5 20 0.6\n2000.5 30 0.7\n\n  \n";
+const std::string kThreeLinesNormalised = "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7";
+const std::string kFourLines = kThreeLines.substr(0, 42) + "2001.5 40 0.8\n";
+
+TEST(WholeRun, ThreeObservationsGiveTwoEmptyLines) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kThreeLines);
+  WriteFileBytes(dir.File("output.txt"), "an old report\n");
+  // No weights are read for three observations: a table without its
+  // companion does not matter.
+  WriteFileBytes(dir.File("vesa3.res"), "allmal 1 0 0.0 0.5\n");
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");  // the console is not a screen: nothing to clear
+  EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLinesNormalised);
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt", "output.txt", "vesa3.res"}));
+}
+
+TEST(WholeRun, EmptyInputGivesTwoEmptyLines) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), "no measures yet\n");
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "");
+}
+
+TEST(WholeRun, FourObservationsReadTheWeights) {
+  TempDir dir;
+  ASSERT_EQ(kFourLines, "1998.5 10 0.5\n1999.5 20 0.6\n2000.5 30 0.7\n2001.5 40 0.8\n");
+  WriteFileBytes(dir.File("input.txt"), kFourLines);
+  WriteFileBytes(dir.File("vesa3.res"), "allmal 1 0 0.0 0.5\n");
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "Runtime error 2: file not found: ref10.res (it must exist when vesa3.res "
+                   "does)\n");
+
+  WriteFileBytes(dir.File("ref10.res"), "\n");
+  const ProgramResult complete = RunOrbit(dir.path());
+  EXPECT_EQ(complete.exitStatus, 0) << complete.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+}
+
+TEST(WholeRun, WindowsAndOldMacLineEndsJustWork) {
+  for (const char* end : {"\r\n", "\r"}) {
+    TempDir dir;
+    const std::string e = end;
+    const std::string lines = "1998.5 10 0.5" + e + "1999.5 20 0.6" + e + "2000.5 30 0.7" + e +
+                              "2001.5 40 0.8" + e + "2002.5 50 0.9" + e;
+    WriteFileBytes(dir.File("input.txt"), lines);
+    const ProgramResult r = RunOrbit(dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+    // Only what follows the last digit goes.
+    EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), lines.substr(0, lines.size() - e.size()));
+  }
+}
+
+TEST(WholeRun, MissingInputCreatesNothing) {
+  TempDir dir;
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 2);
+  EXPECT_EQ(r.err, "Runtime error 2: file not found: input.txt (opening for reading: No such "
+                   "file or directory)\n");
+  EXPECT_TRUE(FilesIn(dir.path()).empty());
+}
+
+TEST(WholeRun, BadTokenNamesTokenFileAndLine) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), "1998.5 10 0.5\n19x8.5 20 0.6\n2000.5 30 0.7\n");
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 106);
+  EXPECT_EQ(r.err, "Runtime error 106: invalid numeric format: \"19x8.5\" in input.txt, line 2\n");
+  // Normalised before reading; nothing lost.
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")),
+            "1998.5 10 0.5\r\n19x8.5 20 0.6\r\n2000.5 30 0.7");
+}
+
+TEST(WholeRun, ByteOrderMarkIsNamed) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), "\xEF\xBB\xBF" + kThreeLines);
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 106);
+  EXPECT_EQ(r.err, "Runtime error 106: invalid numeric format: input.txt starts with a UTF-8 "
+                   "byte-order mark (bytes EF BB BF); save it as plain text without one\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "\xEF\xBB\xBF" + kThreeLinesNormalised);
+}
+
+TEST(WholeRun, BinaryFileStopsWithItsBytesShown) {
+  TempDir dir;
+  static const char kBytes[] = "\x7f" "ELF\x02\x01\x00\x00" "4\n\xff\xfe" "2\x00\x00";
+  const std::string bytes(kBytes, sizeof kBytes - 1);
+  WriteFileBytes(dir.File("input.txt"), bytes);
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 106);
+  // The first token is everything up to the NUL (code 0 separates tokens);
+  // DEL (127) is shown escaped like the other bytes outside printable ASCII.
+  EXPECT_EQ(r.err,
+            "Runtime error 106: invalid numeric format: \"\\x7FELF\" in input.txt, line 1\n");
+  // Cut after the digit 2, a CR put before the bare LF.
+  static const char kNormalised[] = "\x7f" "ELF\x02\x01\x00\x00" "4\r\n\xff\xfe" "2";
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")),
+            std::string(kNormalised, sizeof kNormalised - 1));
+}
+
+// The permission bits decide, so this holds when the tests run as the
+// superuser too.
+TEST(WholeRun, ReadOnlyInputIsLeftAlone) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kThreeLines);
+  ASSERT_EQ(chmod(dir.File("input.txt").c_str(), 0444), 0);
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.err, "Runtime error 5: file access denied: input.txt is read-only; it is "
+                   "rewritten in place and must be writable\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLines);
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt"}));
+}
+
+// What an unwritable directory does to the first temporary, shown in a way
+// that also stops the superuser: a directory in the place of the cut copy.
+TEST(WholeRun, CutCopyThatCannotBeMadeLeavesInputAlone) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kThreeLines);
+  ASSERT_EQ(mkdir(dir.File("input.qvk").c_str(), 0755), 0);
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.err, "Runtime error 5: file access denied: input.qvk (creating: Is a directory)\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLines);
+  EXPECT_FALSE(FileExists(dir.File("output.txt")));
+}
+
+TEST(WholeRun, UnwritableDirectoryLeavesInputAlone) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kThreeLines);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+  if (access(dir.path().c_str(), W_OK) == 0) {
+    chmod(dir.path().c_str(), 0755);
+    GTEST_SKIP() << "this process may write into a directory without write permission";
+  }
+  const ProgramResult r = RunOrbit(dir.path());
+  chmod(dir.path().c_str(), 0755);
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.err, "Runtime error 5: file access denied: input.qvk (creating: Permission "
+                   "denied)\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLines);
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt"}));
+}
+
+TEST(WholeRun, TooManyObservationLinesStateTheLimit) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), NumberedLines(24951));
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 201);
+  EXPECT_EQ(r.err, "Runtime error 201: range check error: input.txt holds more than 24950 "
+                   "observations (observation 24951 starts on line 24951); at most 24950 can "
+                   "be thinned to 499\n");
+}
+
+// Runs the dispatcher in a directory of its own (the weight tables are
+// looked for in the current directory) with a recording console.
+class DispatchPairTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    run.observations = std::make_unique<ObservationSet>();
+    run.work = std::make_unique<WorkAreas>();
+  }
+  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
+  void Dispatch(const std::string& bytes) {
+    WriteFileBytes("input.txt", bytes);
+    ConsoleScope scope(console);
+    DispatchPair(run, "input.txt");
+  }
+
+  TempDir dir;
+  RunState run;
+  RecordingConsole console{true};
+
+ private:
+  char previous_[4096];
+};
+
+TEST_F(DispatchPairTest, ThreeObservationsAreNotWeighted) {
+  run.observations->obsWeight.Fill(7);
+  Dispatch(kThreeLinesNormalised);
+  EXPECT_EQ(console.clears, 1);
+  EXPECT_EQ(run.observations->obsCount, 3);
+  EXPECT_EQ(run.observations->epochOrigin, 1999.5L);  // (1998.5 + 1999.5 + 2000.5) / 3
+  EXPECT_EQ(run.observations->obsWeight[1], 7);
+}
+
+TEST_F(DispatchPairTest, FourObservationsAreWeighted) {
+  run.observations->obsWeight.Fill(7);
+  Dispatch(kThreeLinesNormalised + "\r\n2001.5 40 0.8");
+  EXPECT_EQ(run.observations->obsCount, 4);
+  for (long i = 1; i <= 4; ++i) EXPECT_EQ(run.observations->obsWeight[i], 1) << i;
+}
+
+TEST_F(DispatchPairTest, ThinsOnlyBeyond499) {
+  // Lines as the normaliser leaves them (CR LF), separation i on line i.
+  auto normalised = [](long lines) {
+    std::string bytes = NumberedLines(lines);
+    std::string out;
+    for (char c : bytes.substr(0, bytes.size() - 1)) {
+      if (c == '\n') out += '\r';
+      out += c;
+    }
+    return out;
+  };
+  Dispatch(normalised(499));
+  ASSERT_EQ(run.observations->obsCount, 499);
+  EXPECT_EQ(run.observations->obsRho[499], 499);
+  // Mean of 1000 + i over 499 lines: 1250, exact.
+  EXPECT_EQ(run.observations->epochOrigin, 1250);
+
+  Dispatch(normalised(500));
+  ASSERT_EQ(run.observations->obsCount, 167);
+  EXPECT_EQ(run.observations->obsRho[1], 2);    // middle line of 1, 2, 3
+  EXPECT_EQ(run.observations->obsRho[167], 499);  // first of the last pair
+  // Origin and epochs from the representatives (see the thinning tests).
+  EXPECT_EQ(run.observations->epochOrigin, 208916.0L / 167);
+  EXPECT_EQ(run.observations->obsEpoch[1], 1002 - 208916.0L / 167);
+  for (long i = 1; i <= 167; ++i) EXPECT_EQ(run.observations->obsWeight[i], 1) << i;
+}
+
+}  // namespace
