@@ -25,14 +25,15 @@ inline bool UsablePivot(Extended p) { return p != 0 && std::isfinite(p); }
 template <class Rows>
 void FormNormalMatrix(const Rows& rows, long m, long n, Square& sum) {
   CheckUnknowns(n);
-  for (long i = 0; i < n; ++i)
-    for (long j = 0; j <= n; ++j) sum[i][j] = 0;
-  Extended row[kDesignColumns];
-  for (long k = 1; k <= m; ++k) {
-    const auto& designRow = rows[k];
-    for (long c = 0; c <= n; ++c) row[c] = static_cast<Extended>(designRow[c + 1]);
-    for (long i = 0; i < n; ++i)
-      for (long j = 0; j <= n; ++j) sum[i][j] += row[i] * row[j];
+  for (long i = 0; i < n; ++i) {
+    for (long j = 0; j <= n; ++j) {
+      Extended s = 0;
+      for (long k = 1; k <= m; ++k) {
+        const auto& row = rows[k];
+        s += static_cast<Extended>(row[i + 1]) * static_cast<Extended>(row[j + 1]);
+      }
+      sum[i][j] = s;
+    }
   }
 }
 
