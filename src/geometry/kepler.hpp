@@ -32,15 +32,19 @@ inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne 
 //     never end, for an infinity never at all). Below the limit the results
 //     are those of the repeated subtraction bit for bit; above it they
 //     differ only by that subtraction's rounding and by where the next
-//     Newton step starts, not in accuracy.
-//  2. Elliptic branch (e = 1 included): Newton from E = M; the counter grows
-//     by 2 per step and a pass whose counter passes 10000 has failed, even
-//     if its last step met the tolerance 1e-16. A NaN or infinite iterate is
-//     a blow-up (counter 30001, failed pass); since every finite iterate is
-//     wrapped into the bounds, that is the only blow-up there is.
+//     Newton step starts, not in accuracy. Each subtraction rounds at the
+//     size of M: M = 4e4 comes out up to 1e-12 off a whole number of turns.
+//  2. Elliptic branch (e = 1 included, and a negative e of a trial orbit
+//     not yet rejected): Newton from E = M; the counter grows by 2 per step
+//     and a pass whose counter passes 10000 has failed, even if its last
+//     step met the tolerance 1e-16. A NaN or infinite iterate is a blow-up
+//     (counter 30001, failed pass); since every finite iterate is wrapped
+//     into the bounds, that is the only blow-up there is.
 //  3. Where 1 - e cos E is 0 (e = 1 with E = 0) and E - e sin E - M is 0 as
 //     well, E solves the equation and is kept (e = 1, M = 0 gives 0 in one
-//     step); with a residual left, the step is infinite: a blow-up.
+//     step); with a residual left, the step is infinite: a blow-up. With
+//     e = 1 that happens for every 0 < |M| < about 2.3e-10, whose cosine
+//     rounds to 1: the message, and M back.
 //  4. A failed first pass writes kKeplerFailureMessage once and retries for
 //     M - 2 pi from E = M with the wider bounds; the retry's last iterate is
 //     returned, converged or not. If the retry blew up as well, the reduced
@@ -58,7 +62,8 @@ Extended SolveKepler(Extended meanAnomaly, Extended e);
 //     change is below 1e-12 or after 10001 steps, and then returns the last
 //     iterate whether converged or not. No message.
 //  2. The derivative e cosh H - 1 is at least e - 1 > 0 for every finite H,
-//     so it never vanishes. A NaN or infinite iterate (cosh overflows beyond
+//     so it does not vanish (were it 0, the step would be infinite and end
+//     the iteration as follows). A NaN or infinite iterate (cosh overflows beyond
 //     |H| of about 11356, as after a near-zero derivative for e just above 1;
 //     or e itself infinite) ends the iteration and returns meanAnomaly (0
 //     when that is NaN or infinite).

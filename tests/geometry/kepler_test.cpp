@@ -190,6 +190,15 @@ TEST(SolveKepler, ZeroDerivativeWithAResidualFailsBothPasses) {
   EXPECT_EQ(s.counter, kKeplerFailureMarker);
   EXPECT_EQ(s.newtonSteps, 2);
   EXPECT_EQ(console.written, kMessageLine);
+  // cos M rounds to 1 while M^2 / 2 is below half the spacing under 1
+  // (2^-65), that is for M below 2^-32 = 2.33e-10.
+  console.written.clear();
+  EXPECT_EQ(SolveKepler(2.3e-10L, 1), 2.3e-10L);
+  EXPECT_EQ(console.written, kMessageLine);
+  console.written.clear();
+  const Extended above = SolveKepler(2.4e-10L, 1);
+  EXPECT_LT(EllipticResidual(above, 1, 2.4e-10L), 1e-20L);
+  EXPECT_EQ(console.written, "");
 }
 
 TEST(SolveKepler, HugeNewtonStepIsWrappedInBoundedTime) {
