@@ -1,0 +1,126 @@
+#include "geometry/kepler.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "numeric/constants.hpp"
+#include "platform/console.hpp"
+
+namespace {
+
+inline constexpr Extended kFirstPassWrap = 10 * kPi;
+inline constexpr Extended kRetryWrap = 100 * kPi;
+
+// x brought into [-bound, bound] by whole turns: while x > bound subtract
+// 2 pi, then while x < -bound add 2 pi. A magnitude beyond the exact limit
+// is first replaced by its exact remainder after division by 2 pi (below
+// 2 pi in size), so that the loops make at most one step; a NaN or an
+// infinity is returned as it is.
+inline Extended ReduceByTurns(Extended x, Extended bound) {
+  if (!(std::fabs(x) <= kExactTurnReductionLimit)) [[unlikely]] {
+    if (!std::isfinite(x)) return x;
+    x = std::fmod(x, kTwoPi);
+  }
+  while (x > bound) x -= kTwoPi;
+  while (x < -bound) x += kTwoPi;
+  return x;
+}
+
+inline Extended FiniteOrZero(Extended x) { return std::isfinite(x) ? x : 0; }
+
+struct Pass {
+  Extended anomaly;  // the last iterate
+  long counter;
+  long steps;
+};
+
+// One elliptic Newton pass for E - e sin E = m from E = start, iterates
+// wrapped into [-wrap, wrap]. Failed when the counter ends above the limit.
+inline Pass EllipticPass(Extended m, Extended e, Extended start, Extended wrap) {
+  Extended iterate = start;
+  Extended next;
+  Extended previous;
+  long k = 0;
+  long steps = 0;
+  do {
+    ++k;
+    ++steps;
+    Extended sine;
+    Extended cosine;
+    sincosl(iterate, &sine, &cosine);
+    const Extended f = iterate - e * sine - m;
+    const Extended derivative = 1 - e * cosine;
+    if (derivative != 0) [[likely]] {
+      next = iterate - f / derivative;
+    } else {
+      // e = 1 at E = 0: the iterate is a root when nothing is left over,
+      // otherwise the Newton step is infinite.
+      next = f == 0 ? iterate : std::numeric_limits<Extended>::infinity();
+    }
+    next = ReduceByTurns(next, wrap);
+    previous = iterate;
+    iterate = next;
+    ++k;
+    // Written so that a NaN counts as a blow-up too.
+    if (!(std::fabs(next) <= kKeplerBlowUpLimit)) k = kKeplerFailureMarker;
+  } while (!(std::fabs(previous - next) < kKeplerTolerance || k > kKeplerCounterLimit));
+  return {next, k, steps};
+}
+
+// The message and the one retry after a failed first pass; kept out of
+// line, off the path of every well-behaved call.
+[[gnu::noinline]] KeplerSolution RetryElliptic(Extended m, Extended e, long firstSteps) {
+  ActiveConsole().WriteLine(kKeplerFailureMessage);
+  const Pass retry = EllipticPass(m - kTwoPi, e, m, kRetryWrap);
+  // A finite last iterate is returned converged or not; after a blow-up
+  // the reduced M is the one finite anomaly at hand.
+  const Extended anomaly = std::isfinite(retry.anomaly) ? retry.anomaly : FiniteOrZero(m);
+  return {anomaly, retry.counter, firstSteps + retry.steps, true};
+}
+
+KeplerSolution SolveHyperbolicDetailed(Extended m, Extended e) {
+  Extended h = m;
+  long k = 0;
+  Extended previous;
+  do {
+    previous = h;
+    // The two exponentials of the written sinh and cosh, taken once.
+    const Extended up = std::exp(h);
+    const Extended down = std::exp(-h);
+    const Extended sinh = 0.5L * (up - down);
+    const Extended cosh = 0.5L * (up + down);
+    h = h - (e * sinh - h - m) / (e * cosh - 1);
+    ++k;
+    // An overflowed cosh leaves inf / inf; nothing finite to go on from.
+    if (!std::isfinite(h)) [[unlikely]]
+      return {FiniteOrZero(m), k, k, false};
+  } while (!(std::fabs(previous - h) < kHyperbolicTolerance || k > kKeplerCounterLimit));
+  return {h, k, k, false};
+}
+
+inline KeplerSolution Solve(Extended meanAnomaly, Extended e) {
+  const Extended m = ReduceByTurns(meanAnomaly, kPi);
+  if (e > 1) return SolveHyperbolicDetailed(m, e);
+  const Pass first = EllipticPass(m, e, m, kFirstPassWrap);
+  if (first.counter <= kKeplerCounterLimit) [[likely]]
+    return {first.anomaly, first.counter, first.steps, false};
+  return RetryElliptic(m, e, first.steps);
+}
+
+}  // namespace
+
+Extended SolveKepler(Extended meanAnomaly, Extended e) {
+  return Solve(meanAnomaly, e).anomaly;
+}
+
+KeplerSolution SolveKeplerDetailed(Extended meanAnomaly, Extended e) {
+  return Solve(meanAnomaly, e);
+}
+
+Extended SolveKeplerHyperbolic(Extended meanAnomaly, Extended e) {
+  return SolveHyperbolicDetailed(meanAnomaly, e).anomaly;
+}
+
+Extended HyperbolicSine(Extended x) { return 0.5L * (std::exp(x) - std::exp(-x)); }
+
+Extended HyperbolicCosine(Extended x) { return 0.5L * (std::exp(x) + std::exp(-x)); }
