@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -47,12 +48,22 @@ std::vector<Measure> SyntheticMeasures(const TextbookOrbit& o, const std::vector
 std::vector<Measure> NoisyMeasures(const TextbookOrbit& orbit, const std::vector<Extended>& epochs,
                                    Extended sigma, unsigned seed) {
   std::vector<Measure> out = SyntheticMeasures(orbit, epochs);
+  // Box-Muller on the 32-bit Mersenne twister, both fully specified, so the
+  // same seed gives the same measures with every standard library.
   std::mt19937 generator(seed);
-  std::normal_distribution<double> normal(0.0, 1.0);
+  const auto uniform = [&generator] {
+    return (static_cast<Extended>(generator()) + 0.5L) / 4294967296.0L;
+  };
+  const auto normalPair = [&] {
+    const Extended r = std::sqrt(-2 * std::log(uniform()));
+    const Extended phi = 2 * kPiHere * uniform();
+    return std::pair<Extended, Extended>{r * std::cos(phi), r * std::sin(phi)};
+  };
   const Extended d = kPiHere / 180;
   for (Measure& m : out) {
-    const Extended north = m.rho * std::cos(m.theta * d) + sigma * normal(generator);
-    const Extended east = m.rho * std::sin(m.theta * d) + sigma * normal(generator);
+    const auto [n1, n2] = normalPair();
+    const Extended north = m.rho * std::cos(m.theta * d) + sigma * n1;
+    const Extended east = m.rho * std::sin(m.theta * d) + sigma * n2;
     Extended theta = std::atan2(east, north) / d;
     if (theta < 0) theta += 360;
     m.theta = theta;
