@@ -147,6 +147,35 @@ TEST(WholeRun, WeightedPairLayoutAndRepeatability) {
   EXPECT_EQ(passes, 2u);
 }
 
+// Sets from which no orbit can be determined still end in a report of
+// finite numbers.
+TEST(WholeRun, DegenerateSetsGiveFiniteReports) {
+  struct Case {
+    const char* what;
+    std::string input;
+  };
+  std::string zeroSeparations, sameEpoch, identical;
+  for (int i = 0; i < 8; ++i) {
+    const std::string angle = std::to_string((i * 37) % 360);
+    zeroSeparations += std::to_string(1990 + 0.7 * i) + " " + angle + " 0\n";
+    sameEpoch += "2000 " + angle + " " + std::to_string(0.1 + 0.01 * i) + "\n";
+    identical += "2000 45 0.3\n";
+  }
+  for (const Case& c : {Case{"every separation 0", zeroSeparations},
+                        Case{"every epoch the same", sameEpoch},
+                        Case{"all points identical", identical}}) {
+    TempDir dir;
+    WriteFileBytes(dir.File("input.txt"), c.input);
+    const ProgramResult r = RunOrbit(dir.path());
+    EXPECT_EQ(r.exitStatus, 0) << c.what << ": " << r.err;
+    const std::string output = ReadFileBytes(dir.File("output.txt"));
+    const ParsedReport report = ParseReport(output);
+    EXPECT_EQ(report.inUse.size() + report.excluded.size(), 8u) << c.what << "\n" << output;
+    for (const char* bad : {"nan", "NaN", "inf", "Inf"})
+      EXPECT_EQ(output.find(bad), std::string::npos) << c.what << "\n" << output;
+  }
+}
+
 TEST(WholeRun, TheBundledPair) {
   const FinishedRun run = RunOnExample("gj765.2");
   ASSERT_EQ(run.result.exitStatus, 0) << run.result.err;
