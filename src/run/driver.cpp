@@ -1,5 +1,6 @@
 #include "run/driver.hpp"
 
+#include "motion/report.hpp"
 #include "observations/observation_reader.hpp"
 #include "observations/weights.hpp"
 #include "platform/clock.hpp"
@@ -12,21 +13,33 @@ namespace {
 // A pair needs more observations than this for an orbit.
 constexpr int kFewestObservationsProcessed = 4;
 
+// The epoch origin of the set, and the parallax of the apparent motion set:
+// 1 arcsec, so that the mass is the mass for unit parallax.
+void FinishSet(RunState& run) {
+  FinishObservationSet(*run.observations);
+  run.motion.parallax = 1;
+}
+
 }  // namespace
 
-void DispatchPair(RunState& run, const std::string& name) {
+bool PreparePair(RunState& run, const std::string& name) {
   ObservationSet& set = *run.observations;
   ActiveConsole().ClearScreen();
   ReadObservations(set, name);
-  if (set.obsCount > 0) FinishObservationSet(set);
+  if (set.obsCount > 0) FinishSet(run);
   if (set.obsCount > kMaxStored) {
     ThinObservations(set, name);
-    if (set.obsCount > 0) FinishObservationSet(set);
+    if (set.obsCount > 0) FinishSet(run);
   }
-  if (set.obsCount < kFewestObservationsProcessed) return;
+  if (set.obsCount < kFewestObservationsProcessed) return false;
   ReadWeights(set, run.work->workArray);
-  // The parallax of the current apparent-motion set is set to 1 arcsec here,
-  // and the first pass of the orbit-search pipeline runs here.
+  return true;
+}
+
+void DispatchPair(RunState& run, const std::string& name) {
+  if (!PreparePair(run, name)) return;
+  PipelineContext pipeline = run.Pipeline();
+  RunOrbitPipeline(pipeline, false);
 }
 
 void RunProgram() {
@@ -36,23 +49,26 @@ void RunProgram() {
   RunState run;
   NormaliseInputFile("input.txt");
   run.secondPass = false;
-  run.runStartTime = ClockNow();
+  run.budget.runStartTime = ClockNow();
   run.inputName = "input.txt";
   run.observations = std::make_unique<ObservationSet>();
   run.work = std::make_unique<WorkAreas>();
   run.reportFile = std::make_unique<ByteWriter>("output.txt");
-  // The current orbit's inclination and node are set to 0 here.
+  run.orbit.orbIncl = 0;
+  run.orbit.orbNode = 0;
 
   DispatchPair(run, run.inputName);
 
   if (run.observations->obsCount >= kFewestObservationsProcessed) {
     // Each pass has its own time budget.
-    run.runStartTime = ClockNow();
+    run.budget.runStartTime = ClockNow();
     run.secondPass = true;
-    // The second pass of the orbit-search pipeline runs here; it works on the
-    // observation set exactly as the first pass left it.
+    // The second pass works on the observation set exactly as the first
+    // left it: epoch origin, weights and exclusions.
+    PipelineContext pipeline = run.Pipeline();
+    RunOrbitPipeline(pipeline, run.secondPass);
     run.secondPass = false;
-    // The report is written to run.reportFile here.
+    WriteReport(*run.reportFile, run.finalOrbit, run.motion, *run.observations);
   }
 
   run.reportFile->WriteLine();

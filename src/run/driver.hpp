@@ -4,10 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "geometry/apparent_motion.hpp"
+#include "geometry/orbit_elements.hpp"
+#include "motion/outlier_screening.hpp"
+#include "numeric/random.hpp"
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
+#include "pipeline/orbit_pipeline.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/extended.hpp"
+#include "search/search_state.hpp"
 
 // Iterations the orbit search may take.
 inline constexpr std::int32_t kIterationLimit = 50000;
@@ -15,15 +21,29 @@ inline constexpr std::int32_t kIterationLimit = 50000;
 // The state of one run, owned by RunProgram and handed to the stages.
 struct RunState {
   std::string inputName = "input.txt";  // the observation file
-  Extended runStartTime = 0;   // clock reading (MJD, days) at the start of the pass
-  bool secondPass = false;     // true only while the second pass runs
-  std::int32_t iterationLimit = kIterationLimit;
+  // runStartTime: clock reading (MJD, days) at the start of the pass (the
+  // pipeline sets it again before each final search); the iteration limit
+  // of every orbit search.
+  RunBudget budget{0, kIterationLimit};
+  bool secondPass = false;  // true only while the second pass runs
 
   // Created once at start-up, before any file is read; live for the whole run.
   std::unique_ptr<ObservationSet> observations;
   std::unique_ptr<WorkAreas> work;
   // output.txt, created empty at start-up.
   std::unique_ptr<ByteWriter> reportFile;
+
+  // Shared by the pipeline and the orbit search.
+  CurrentOrbit orbit;
+  SearchState search;
+  WorstObservation worst;
+  RandomGenerator random;  // seed 0 at start, never set again
+  ApparentMotion motion;   // the current apparent motion set
+  CampbellElements finalOrbit;
+
+  PipelineContext Pipeline() {
+    return {*observations, *work, orbit, search, worst, random, budget, motion, finalOrbit};
+  }
 };
 
 // The whole run, from the preparation of input.txt to the end of the report.
@@ -33,11 +53,17 @@ struct RunState {
 // StopRun on an error.
 void RunProgram();
 
-// Reads and prepares the observations of one pair and runs its first pass.
+// Reads and prepares the observations of one pair.
 //   run   its observation set and work areas must exist; the console is
 //         cleared, the set read from `name` (thinned to at most kMaxStored
-//         observations when the file holds more), and, with more than 3
-//         observations, weighted
+//         observations when the file holds more), its epochs made relative
+//         to their mean, the parallax of the apparent motion set set to 1,
+//         and, with more than 3 observations, the set weighted
 //   name  the observation file, already normalised
-// Notes: with 3 observations or fewer nothing but the reading is done.
+// Returns true when the pair has more than 3 observations, so that it is
+// processed; with 3 or fewer nothing but the reading is done.
+bool PreparePair(RunState& run, const std::string& name);
+
+// PreparePair, then the first pass of the pipeline for a pair that has more
+// than 3 observations.
 void DispatchPair(RunState& run, const std::string& name);

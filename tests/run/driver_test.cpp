@@ -61,6 +61,14 @@ TEST(WholeRun, EmptyInputGivesTwoEmptyLines) {
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "");
 }
 
+// A report from the heading to the table of excluded observations, and the
+// two empty lines after it.
+void ExpectCompleteReport(const std::string& report) {
+  EXPECT_EQ(report.substr(0, 5), " \nt0 ") << report;
+  EXPECT_NE(report.find("\nexcluded:\n"), std::string::npos) << report;
+  EXPECT_EQ(report.substr(report.size() - 3), "\n\n\n") << report;
+}
+
 TEST(WholeRun, FourObservationsReadTheWeights) {
   TempDir dir;
   ASSERT_EQ(kFourLines, "1998.5 10 0.5\n1999.5 20 0.6\n2000.5 30 0.7\n2001.5 40 0.8\n");
@@ -74,7 +82,7 @@ TEST(WholeRun, FourObservationsReadTheWeights) {
   WriteFileBytes(dir.File("ref10.res"), "\n");
   const ProgramResult complete = RunOrbit(dir.path());
   EXPECT_EQ(complete.exitStatus, 0) << complete.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+  ExpectCompleteReport(ReadFileBytes(dir.File("output.txt")));
 }
 
 TEST(WholeRun, WindowsAndOldMacLineEndsJustWork) {
@@ -86,7 +94,7 @@ TEST(WholeRun, WindowsAndOldMacLineEndsJustWork) {
     WriteFileBytes(dir.File("input.txt"), lines);
     const ProgramResult r = RunOrbit(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
+    ExpectCompleteReport(ReadFileBytes(dir.File("output.txt")));
     // Only what follows the last digit goes.
     EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), lines.substr(0, lines.size() - e.size()));
   }
@@ -193,9 +201,9 @@ TEST(WholeRun, TooManyObservationLinesStateTheLimit) {
                    "be thinned to 499\n");
 }
 
-// Runs the dispatcher in a directory of its own (the weight tables are
-// looked for in the current directory) with a recording console.
-class DispatchPairTest : public ::testing::Test {
+// Prepares a pair in a directory of its own (the weight tables are looked
+// for in the current directory) with a recording console.
+class PreparePairTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
@@ -204,10 +212,10 @@ class DispatchPairTest : public ::testing::Test {
     run.work = std::make_unique<WorkAreas>();
   }
   void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
-  void Dispatch(const std::string& bytes) {
+  bool Prepare(const std::string& bytes) {
     WriteFileBytes("input.txt", bytes);
     ConsoleScope scope(console);
-    DispatchPair(run, "input.txt");
+    return PreparePair(run, "input.txt");
   }
 
   TempDir dir;
@@ -218,23 +226,24 @@ class DispatchPairTest : public ::testing::Test {
   char previous_[4096];
 };
 
-TEST_F(DispatchPairTest, ThreeObservationsAreNotWeighted) {
+TEST_F(PreparePairTest, ThreeObservationsAreNotWeighted) {
   run.observations->obsWeight.Fill(7);
-  Dispatch(kThreeLinesNormalised);
+  EXPECT_FALSE(Prepare(kThreeLinesNormalised));
   EXPECT_EQ(console.clears, 1);
   EXPECT_EQ(run.observations->obsCount, 3);
   EXPECT_EQ(run.observations->epochOrigin, 1999.5L);  // (1998.5 + 1999.5 + 2000.5) / 3
   EXPECT_EQ(run.observations->obsWeight[1], 7);
 }
 
-TEST_F(DispatchPairTest, FourObservationsAreWeighted) {
+TEST_F(PreparePairTest, FourObservationsAreWeighted) {
   run.observations->obsWeight.Fill(7);
-  Dispatch(kThreeLinesNormalised + "\r\n2001.5 40 0.8");
+  EXPECT_TRUE(Prepare(kThreeLinesNormalised + "\r\n2001.5 40 0.8"));
   EXPECT_EQ(run.observations->obsCount, 4);
+  EXPECT_EQ(run.motion.parallax, 1);
   for (long i = 1; i <= 4; ++i) EXPECT_EQ(run.observations->obsWeight[i], 1) << i;
 }
 
-TEST_F(DispatchPairTest, ThinsOnlyBeyond499) {
+TEST_F(PreparePairTest, ThinsOnlyBeyond499) {
   // Lines as the normaliser leaves them (CR LF), separation i on line i.
   auto normalised = [](long lines) {
     std::string bytes = NumberedLines(lines);
@@ -245,13 +254,13 @@ TEST_F(DispatchPairTest, ThinsOnlyBeyond499) {
     }
     return out;
   };
-  Dispatch(normalised(499));
+  EXPECT_TRUE(Prepare(normalised(499)));
   ASSERT_EQ(run.observations->obsCount, 499);
   EXPECT_EQ(run.observations->obsRho[499], 499);
   // Mean of 1000 + i over 499 lines: 1250, exact.
   EXPECT_EQ(run.observations->epochOrigin, 1250);
 
-  Dispatch(normalised(500));
+  EXPECT_TRUE(Prepare(normalised(500)));
   ASSERT_EQ(run.observations->obsCount, 167);
   EXPECT_EQ(run.observations->obsRho[1], 2);    // middle line of 1, 2, 3
   EXPECT_EQ(run.observations->obsRho[167], 499);  // first of the last pair

@@ -1,0 +1,106 @@
+#include "geometry/thiele_innes.hpp"
+
+#include <cmath>
+
+#include "geometry/ephemeris.hpp"
+#include "numeric/constants.hpp"
+#include "numeric/direction_angle.hpp"
+#include "numeric/guarded_trig.hpp"
+#include "numeric/normal_equations.hpp"
+
+namespace {
+
+constexpr long kUnknowns = 2;
+
+// Solves one of the two systems; false when it is degenerate.
+bool SolveSystem(const SingleDesignBlock& rows, long m, Extended* coefX, Extended* coefY,
+                 Extended* sigma) {
+  SolutionVector x;
+  NormalMatrix normal;
+  ErrorVector err;
+  const bool solved = SolveNormalSingle(rows, x, normal, m, kUnknowns);
+  *coefX = solved ? x[1] : 0;
+  *coefY = solved ? x[2] : 0;
+  if (!solved || !FitErrorsSingle(rows, normal, x, err, kUnknowns, m)) return false;
+  *sigma = err[kUnknowns + 1];
+  return true;
+}
+
+Extended IntoFullTurn(Extended angle) {
+  if (angle < 0) angle += kTwoPi;
+  if (angle > kTwoPi) angle -= kTwoPi;
+  return angle;
+}
+
+}  // namespace
+
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
+                              SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P) {
+  long n = 0;
+  for (long j = 1; j <= set.obsCount; ++j) {
+    if (set.obsExcluded[j] != 0) continue;
+    const OrbitPlanePoint p = OrbitPlaneCoordinates(set.obsEpoch[j], e, T, P);
+    const Extended w = set.obsWeight[j];
+    ++n;
+    SingleDesignRow& sine = sineRows[n];
+    sine[1] = static_cast<float>(p.X * w);
+    sine[2] = static_cast<float>(p.Y * w);
+    sine[3] = static_cast<float>(set.obsRhoSinTheta[j] * w);
+    SingleDesignRow& cosine = cosineRows[n];
+    cosine[1] = static_cast<float>(p.X * w);
+    cosine[2] = static_cast<float>(p.Y * w);
+    cosine[3] = static_cast<float>(set.obsRhoCosTheta[j] * w);
+  }
+  ThieleInnesFit fit;
+  Extended sigmaSine = 0;
+  Extended sigmaCosine = 0;
+  const bool sineSolved =
+      SolveSystem(sineRows, n, &fit.coefficients.sinCoefX, &fit.coefficients.sinCoefY, &sigmaSine);
+  const bool cosineSolved = SolveSystem(cosineRows, n, &fit.coefficients.cosCoefX,
+                                        &fit.coefficients.cosCoefY, &sigmaCosine);
+  fit.valid = sineSolved && cosineSolved;
+  fit.fitError = fit.valid ? 0.5L * std::sqrt(sigmaSine * sigmaSine + sigmaCosine * sigmaCosine)
+                           : kRejectedFit;
+  if (!std::isfinite(fit.fitError)) {
+    fit.valid = false;
+    fit.fitError = kRejectedFit;
+  }
+  return fit;
+}
+
+OrbitOrientation ThieleInnesToCampbell(const ThieleInnesConstants& c) {
+  const Extended c1 = c.sinCoefX;
+  const Extended c2 = c.cosCoefX;
+  const Extended c3 = c.sinCoefY;
+  const Extended c4 = c.cosCoefY;
+  const Extended u = (c1 * c1 + c2 * c2 + c3 * c3 + c4 * c4) / 2;
+  const Extended w = c1 * c4 - c2 * c3;
+  // (u + w)(u - w) >= 0 exactly; rounding can take it below 0 for a
+  // face-on orbit, where u = |w|.
+  const Extended product = (u + w) * (u - w);
+  OrbitOrientation o;
+  o.a = std::sqrt(u + std::sqrt(product > 0 ? product : 0));
+  o.incl = o.a > 0 ? ArcCosGuarded(w / (o.a * o.a)) : kHalfPi;
+  // The two half angles are directions of (c1 - c4, c2 + c3) and (c1 + c4, c2 - c3).
+  const Extended h = DirectionAngle(c2 + c3, c1 - c4);
+  const Extended m = DirectionAngle(c2 - c3, c1 + c4);
+  const Extended q = IntoFullTurn((h + m) / 2);
+  o.omega = IntoFullTurn(m - q);
+  o.node = IntoFullTurn(kHalfPi - q);
+  return o;
+}
+
+ThieleInnesConstants ThieleInnesFromCampbell(Extended a, Extended omega, Extended node,
+                                             Extended incl) {
+  const Extended cw = std::cos(omega);
+  const Extended sw = std::sin(omega);
+  const Extended cn = std::cos(node);
+  const Extended sn = std::sin(node);
+  const Extended ci = std::cos(incl);
+  ThieleInnesConstants c;
+  c.sinCoefX = a * (cw * sn - sw * cn * ci);
+  c.cosCoefX = a * (cw * cn + sw * sn * ci);
+  c.sinCoefY = a * (-sw * sn - cw * cn * ci);
+  c.cosCoefY = a * (-sw * cn + cw * sn * ci);
+  return c;
+}

@@ -1,0 +1,62 @@
+#include "search/trial_rms.hpp"
+
+#include <cmath>
+
+#include "geometry/ephemeris.hpp"
+#include "geometry/thiele_innes.hpp"
+#include "numeric/angle_reduction.hpp"
+#include "numeric/constants.hpp"
+
+namespace {
+
+constexpr Extended kParabolaGuard = 1e-9L;
+constexpr Extended kLargestEccentricity = 10;
+constexpr Extended kShortestPeriod = 1;
+constexpr Extended kLargestSearchEccentricity = 0.99L;
+
+}  // namespace
+
+Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+                       Extended P) {
+  const ThieleInnesFit fit = FitThieleInnes(set, work.sineRows, work.cosineRows, e, T, P);
+  if (std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || P < kShortestPeriod ||
+      e < 0 || e > kLargestSearchEccentricity)
+    return kRejectedFit;
+  if (!fit.valid) return kRejectedFit;
+  Extended sum = 0;
+  long n = 0;
+  for (long j = 1; j <= set.obsCount; ++j) {
+    if (set.obsExcluded[j] != 0) continue;
+    ++n;
+    const SkyPosition c = PositionFromThieleInnes(set.obsEpoch[j], e, T, P, fit.coefficients);
+    const Extended rho = set.obsRho[j];
+    const Extended w = set.obsWeight[j];
+    Extended dRho = c.rho - rho;
+    Extended dTheta = ReduceAngleDifference(c.theta - set.obsTheta[j]) * kPi * rho / 180;
+    dRho = dRho * w;
+    dTheta = dTheta * w;
+    sum = sum + dRho * dRho + dTheta * dTheta;
+  }
+  const Extended rms = std::sqrt(0.5L * sum / n);
+  return std::isfinite(rms) ? rms : kRejectedFit;
+}
+
+Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
+                           Extended lambda, const SolutionVector& step, Extended e, Extended T,
+                           Extended P) {
+  long m = 0;
+  if (free.e) e = e - lambda * step[++m];
+  if (free.T) T = T - lambda * step[++m];
+  if (free.P) P = P - lambda * step[++m];
+  return OrbitTrialRms(set, work, e, T, P);
+}
+
+OrbitElements MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e,
+                               Extended T, Extended P) {
+  OrbitElements record;
+  record.e = e;
+  record.T = T;
+  record.P = P;
+  record.coefficients = FitThieleInnes(set, work.sineRows, work.cosineRows, e, T, P).coefficients;
+  return record;
+}

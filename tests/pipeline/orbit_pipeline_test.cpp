@@ -1,0 +1,137 @@
+#include "pipeline/orbit_pipeline.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "numeric/constants.hpp"
+#include "pipeline/period_sampler.hpp"
+#include "platform/clock.hpp"
+#include "support/extended_expect.hpp"
+#include "support/recording_console.hpp"
+#include "support/synthetic_pair.hpp"
+
+namespace {
+
+// Ten measures of a pair with 2 mas of noise.
+class OrbitPipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    set = std::make_unique<ObservationSet>();
+    work = std::make_unique<WorkAreas>();
+    FillObservationSet(*set, NoisyMeasures(kOrbit, EvenEpochs(1992, 2009, 10), 0.002L, 5));
+    motion.parallax = 1;
+    budget.runStartTime = ClockNow();
+  }
+  PipelineContext Context() {
+    return {*set, *work, orbit, search, worst, random, budget, motion, finalOrbit};
+  }
+  static std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+  }
+  static constexpr TextbookOrbit kOrbit{11, 1997.0L, 0.3L, 0.5L, 60, 80, 30};
+  std::unique_ptr<ObservationSet> set;
+  std::unique_ptr<WorkAreas> work;
+  CurrentOrbit orbit;
+  SearchState search;
+  WorstObservation worst;
+  RandomGenerator random;
+  RunBudget budget;
+  ApparentMotion motion;
+  CampbellElements finalOrbit;
+  RecordingConsole console;
+  ConsoleScope scope{console};
+};
+
+TEST_F(OrbitPipelineTest, ThreeObservationsDoNothing) {
+  set->obsCount = 3;
+  PipelineContext c = Context();
+  RunOrbitPipeline(c, false);
+  EXPECT_EQ(console.clears, 1);
+  EXPECT_EQ(console.written, "");
+  EXPECT_EQ(random.draws(), 0u);
+}
+
+TEST_F(OrbitPipelineTest, TrialsAreDrawnEThenPeriodThenT) {
+  // Replays the generator: three values for a draw with e < 0.99, one for a
+  // draw without a fit, which keeps the P and T the current orbit holds.
+  orbit.orbP = 123;
+  orbit.orbT = -4;
+  TrialTable table;
+  PipelineContext c = Context();
+  const RandomPhase phase = DrawTrialOrbits(c, table);
+  RandomGenerator replay;
+  Extended heldP = 123, heldT = -4;
+  long rejected = 0;
+  for (long k = 1; k <= kTrialCount; ++k) {
+    const Extended e = replay.Next();
+    ASSERT_EQ((*table.e)[k], static_cast<float>(e)) << k;
+    if (e < 0.99L) {
+      heldP = SampleTrialPeriod(replay);
+      heldT = replay.Next() * heldP - heldP * 0.5L;
+      ASSERT_LT((*table.fitError)[k], 100000) << k;
+    } else {
+      ++rejected;
+      ASSERT_EQ((*table.fitError)[k], 100000) << k;
+    }
+    ASSERT_EQ((*table.P)[k], static_cast<float>(heldP)) << k;
+    ASSERT_EQ((*table.T)[k], static_cast<float>(heldT)) << k;
+  }
+  EXPECT_GT(rejected, 0);
+  EXPECT_EQ(random.draws(), replay.draws());
+  EXPECT_EQ(random.draws(), static_cast<std::uint64_t>(3 * kTrialCount - 2 * rejected));
+  ASSERT_TRUE(phase.anyFitted);
+  // The best trial is kept in extended precision: its table row is its rounding.
+  long bestRow = 0;
+  for (long k = 1; k <= kTrialCount; ++k)
+    if (bestRow == 0 || (*table.fitError)[k] < (*table.fitError)[bestRow]) bestRow = k;
+  EXPECT_EQ((*table.e)[bestRow], static_cast<float>(phase.best.e));
+  EXPECT_EQ((*table.P)[bestRow], static_cast<float>(phase.best.P));
+}
+
+TEST_F(OrbitPipelineTest, APassFindsTheOrbit) {
+  set->obsExcluded[4] = 3;  // cleared by a first pass
+  PipelineContext c = Context();
+  RunOrbitPipeline(c, false);
+  EXPECT_EQ(set->obsExcluded[4], 0);
+  // One "tkmjd=" line, then the block of each of the eleven searches (a log).
+  EXPECT_EQ(console.written.substr(0, 6), "tkmjd=");
+  EXPECT_EQ(console.written.find('\n'), 16u);
+  EXPECT_EQ(Count(console.written, "N.tests="), 11u);
+  EXPECT_NE(console.written.find("N.tests=-10\n"), std::string::npos);
+  EXPECT_EXT_NEAR(kOrbit.P, finalOrbit.P, 0.2L);
+  EXPECT_EXT_NEAR(kOrbit.e, finalOrbit.e, 0.02L);
+  EXPECT_EXT_NEAR(kOrbit.a, finalOrbit.a, 0.01L);
+  // The current orbit and the final orbit agree; the motion set is at t0.
+  EXPECT_EQ(orbit.orbP, finalOrbit.P);
+  EXPECT_EQ(orbit.orbA, finalOrbit.a);
+  EXPECT_GT(motion.rho0, 0);
+  EXPECT_EQ(motion.parallax, 1);
+
+  // A second pass keeps exclusions and numbers its candidates 11 ... 20.
+  set->obsExcluded[4] = 3;
+  console.written.clear();
+  RunOrbitPipeline(c, true);
+  EXPECT_EQ(set->obsExcluded[4], 3);
+  EXPECT_NE(console.written.find("N.tests=11\n"), std::string::npos);
+  EXPECT_NE(console.written.find("N.tests=20\n"), std::string::npos);
+  EXPECT_EQ(console.written.find("N.tests=10\n"), std::string::npos);
+}
+
+TEST_F(OrbitPipelineTest, NoCandidateOnceTheTimeIsUp) {
+  // The pass started more than 1440 minutes ago: only the final search runs,
+  // from the best random trial, and it has a budget of its own.
+  budget.runStartTime = ClockNow() - 2;
+  PipelineContext c = Context();
+  RunOrbitPipeline(c, false);
+  EXPECT_EQ(search.testCount, 0);
+  EXPECT_EQ(Count(console.written, "N.tests="), 1u);
+  EXPECT_NE(console.written.find("N.tests=0\n"), std::string::npos);
+  EXPECT_GT(search.searchIteration, 1);
+  EXPECT_LT(MinutesSince(budget.runStartTime), 10);
+}
+
+}  // namespace
