@@ -22,7 +22,7 @@ for table in vesa3.res ref10.res; do
 done
 cd "$scratch"
 status=0
-"$build/orbit" </dev/null || status=$?
+"$build/orbit" || status=$?
 echo "== $scratch/output.txt (exit status $status)"
 cat output.txt
 exit "$status"
