@@ -5,6 +5,7 @@
 
 #include "numeric/constants.hpp"
 #include "platform/console.hpp"
+#include "platform/work_counters.hpp"
 
 namespace {
 
@@ -99,6 +100,7 @@ KeplerSolution SolveHyperbolicDetailed(Extended m, Extended e) {
 }
 
 inline KeplerSolution Solve(Extended meanAnomaly, Extended e) {
+  CountKeplerSolution();
   const Extended m = ReduceByTurns(meanAnomaly, kPi);
   if (e > 1) return SolveHyperbolicDetailed(m, e);
   const Pass first = EllipticPass(m, e, m, kFirstPassWrap);

@@ -10,6 +10,7 @@
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/run_error.hpp"
+#include "platform/work_counters.hpp"
 #include "search/correction_history.hpp"
 #include "search/random_restart.hpp"
 #include "search/search_display.hpp"
@@ -112,6 +113,7 @@ void Search::Run() {
 }
 
 bool Search::Iterate() {
+  CountSearchIteration();
   const ObservationSet& set = c_.observations;
   WorkAreas& work = c_.work;
   SearchState& s = c_.state;
