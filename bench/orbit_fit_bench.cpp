@@ -66,7 +66,9 @@ BENCHMARK(BM_FitThieleInnes)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);
 void BM_OrbitTrialRms(benchmark::State& state) {
   const auto set = MakePair(state.range(0));
   const auto work = std::make_unique<WorkAreas>();
-  for (auto _ : state) benchmark::DoNotOptimize(OrbitTrialRms(*set, *work, kE + 0.01L, kT, kP));
+  const auto scratch = std::make_unique<TrialOrbit>();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(OrbitTrialRms(*set, *work, *scratch, kE + 0.01L, kT, kP));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OrbitTrialRms)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);
