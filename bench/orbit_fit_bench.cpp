@@ -40,6 +40,8 @@ std::unique_ptr<ObservationSet> MakePair(long n) {
     const OrbitPlanePoint p = OrbitPlaneCoordinates(t, kE, kT, kP);
     const Extended north = c.cosCoefX * p.X + c.cosCoefY * p.Y + kScatter * (2 * random.Next() - 1);
     const Extended east = c.sinCoefX * p.X + c.sinCoefY * p.Y + kScatter * (2 * random.Next() - 1);
+    // rho and theta of (east, north): the point X = 1, Y = 0 with the
+    // coefficients east and north.
     const SkyPosition s = SkyPositionOf({1, 0}, {east, north, 0, 0});
     set->obsEpoch[j] = t;
     set->obsRho[j] = s.rho;
