@@ -39,7 +39,17 @@ void Measure(benchmark::State& state, long turns) {
 
 // M within one turn: the reduction makes at most one step.
 void BM_SolveKepler(benchmark::State& state) { Measure(state, 0); }
-BENCHMARK(BM_SolveKepler)->ArgName("e_x1000")->Arg(0)->Arg(300)->Arg(600)->Arg(900)->Arg(990);
+BENCHMARK(BM_SolveKepler)
+    ->ArgName("e_x1000")
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(500)
+    ->Arg(600)
+    ->Arg(700)
+    ->Arg(800)
+    ->Arg(899)
+    ->Arg(900)
+    ->Arg(990);
 
 // M up to 20 turns away, as for epochs decades from periastron of a short
 // period: the reduction subtracts 2 pi up to 20 times.

@@ -5,6 +5,7 @@
 #include "geometry/kepler.hpp"
 #include "numeric/constants.hpp"
 #include "numeric/direction_angle.hpp"
+#include "numeric/sine_cosine.hpp"
 
 OrbitPlanePoint OrbitPlaneCoordinates(Extended t, Extended e, Extended T, Extended P) {
   const Extended meanAnomaly = (t - T) * 2 * kPi / P;
@@ -12,8 +13,9 @@ OrbitPlanePoint OrbitPlaneCoordinates(Extended t, Extended e, Extended T, Extend
   const Extended axisRatio = std::sqrt(std::fabs(1 - e * e));
   OrbitPlanePoint p;
   if (e < 1) {
-    p.X = std::cos(anomaly) - e;
-    p.Y = axisRatio * std::sin(anomaly);
+    const SineCosine sc = SineAndCosine(anomaly);
+    p.X = sc.cosine - e;
+    p.Y = axisRatio * sc.sine;
   } else {
     p.X = e - HyperbolicCosine(anomaly);
     p.Y = axisRatio * HyperbolicSine(anomaly);

@@ -25,7 +25,8 @@ struct SkyPosition {
 // X = e - cosh E, Y = sqrt|1 - e^2| sinh E for e >= 1, with E the anomaly
 // of M = (t - T) 2 pi / P from SolveKepler.
 // Notes: for e = 1 exactly the hyperbolic functions of the elliptic solution
-// are taken, as the solver and these formulas meet there.
+// are taken, as the solver and these formulas meet there. cos E and sin E
+// come from SineAndCosine.
 OrbitPlanePoint OrbitPlaneCoordinates(Extended t, Extended e, Extended T, Extended P);
 
 // Sky position of an orbit-plane point for the given coefficients.

@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "numeric/constants.hpp"
+#include "numeric/sine_cosine.hpp"
 #include "platform/console.hpp"
+#include "platform/work_counters.hpp"
 
 namespace {
 
@@ -45,11 +47,11 @@ inline Pass EllipticPass(Extended m, Extended e, Extended start, Extended wrap) 
   do {
     ++k;
     ++steps;
-    Extended sine;
-    Extended cosine;
-    sincosl(iterate, &sine, &cosine);
-    const Extended f = iterate - e * sine - m;
-    const Extended derivative = 1 - e * cosine;
+    // The iterates stay within a few turns of zero (wrapped into the bounds),
+    // where the x87 instruction gives both values at a fraction of the cost.
+    const SineCosine sc = SineAndCosine(iterate);
+    const Extended f = iterate - e * sc.sine - m;
+    const Extended derivative = 1 - e * sc.cosine;
     if (derivative != 0) [[likely]] {
       next = iterate - f / derivative;
     } else {
@@ -99,6 +101,7 @@ KeplerSolution SolveHyperbolicDetailed(Extended m, Extended e) {
 }
 
 inline KeplerSolution Solve(Extended meanAnomaly, Extended e) {
+  CountKeplerSolution();
   const Extended m = ReduceByTurns(meanAnomaly, kPi);
   if (e > 1) return SolveHyperbolicDetailed(m, e);
   const Pass first = EllipticPass(m, e, m, kFirstPassWrap);

@@ -51,6 +51,8 @@ inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne 
 //     M is returned (0 for a NaN or infinite M), so no NaN reaches a
 //     position.
 //  5. e > 1: SolveKeplerHyperbolic with the reduced M, silently.
+//  6. sin E and cos E of every Newton step come from SineAndCosine (the x87
+//     instruction within 4 pi, where the wrapped iterates nearly always lie).
 Extended SolveKepler(Extended meanAnomaly, Extended e);
 
 // Hyperbolic anomaly for a mean anomaly.

@@ -34,12 +34,17 @@ Extended IntoFullTurn(Extended angle) {
 
 }  // namespace
 
-ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
-                              SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P) {
+namespace {
+
+// The fit to the orbit-plane coordinates pointAt(j) of every observation j in
+// use, taken in the order of the observations.
+template <class PointAt>
+ThieleInnesFit FitToPoints(const ObservationSet& set, SingleDesignBlock& sineRows,
+                           SingleDesignBlock& cosineRows, PointAt&& pointAt) {
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j) {
     if (set.obsExcluded[j] != 0) continue;
-    const OrbitPlanePoint p = OrbitPlaneCoordinates(set.obsEpoch[j], e, T, P);
+    const OrbitPlanePoint p = pointAt(j);
     const Extended w = set.obsWeight[j];
     ++n;
     SingleDesignRow& sine = sineRows[n];
@@ -66,6 +71,21 @@ ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sine
     fit.fitError = kRejectedFit;
   }
   return fit;
+}
+
+}  // namespace
+
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
+                              SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P) {
+  return FitToPoints(set, sineRows, cosineRows,
+                     [&](long j) { return OrbitPlaneCoordinates(set.obsEpoch[j], e, T, P); });
+}
+
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
+                              SingleDesignBlock& cosineRows, const OrbitPlanePoints& points) {
+  return FitToPoints(set, sineRows, cosineRows, [&](long j) -> const OrbitPlanePoint& {
+    return points[j];
+  });
 }
 
 OrbitOrientation ThieleInnesToCampbell(const ThieleInnesConstants& c) {

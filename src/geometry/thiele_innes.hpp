@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/orbit_elements.hpp"
+#include "geometry/orbit_plane_points.hpp"
 #include "numeric/design_rows.hpp"
 #include "observations/observation_set.hpp"
 
@@ -28,6 +29,14 @@ struct ThieleInnesFit {
 // formed and solved in extended precision.
 ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
                               SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P);
+
+// The same fit to orbit-plane coordinates computed beforehand.
+//   points  ComputeOrbitPlanePoints of the trial (e, T, P), read for the
+//           observations in use
+// Returns, to the bit, what FitThieleInnes of that (e, T, P) returns,
+// without solving Kepler's equation again.
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
+                              SingleDesignBlock& cosineRows, const OrbitPlanePoints& points);
 
 // Semi-major axis and orientation of an orbit from its coefficients.
 struct OrbitOrientation {

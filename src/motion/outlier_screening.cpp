@@ -4,6 +4,7 @@
 #include <string>
 
 #include "geometry/ephemeris.hpp"
+#include "geometry/orbit_plane_points.hpp"
 #include "geometry/thiele_innes.hpp"
 #include "numeric/angle_reduction.hpp"
 #include "numeric/sorts.hpp"
@@ -38,15 +39,18 @@ Extended RobustScatter(ObsArray<Extended>& residuals, long n) {
 
 WorstCandidate FindWorstObservation(const ObservationSet& set, WorkAreas& work,
                                     WorstObservation& worst, Extended e, Extended T, Extended P) {
+  // One Kepler solution per observation, for the fit and the positions.
+  OrbitPlanePoints points;
+  ComputeOrbitPlanePoints(set, e, T, P, points);
   const ThieleInnesConstants c =
-      FitThieleInnes(set, work.sineRows, work.cosineRows, e, T, P).coefficients;
+      FitThieleInnes(set, work.sineRows, work.cosineRows, points).coefficients;
   // The model position of each observation in use, computed once for the
   // three passes below.
   ObsArray<SkyPosition> model;
   long n = 0;
   for (long i = 1; i <= set.obsCount; ++i) {
     if (set.obsExcluded[i] != 0) continue;
-    model[i] = PositionFromThieleInnes(set.obsEpoch[i], e, T, P, c);
+    model[i] = SkyPositionOf(points[i], c);
     work.workArray[++n] = (model[i].rho - set.obsRho[i]) * set.obsWeight[i];
   }
   WorstCandidate found;

@@ -10,6 +10,7 @@
 #include "platform/clock.hpp"
 #include "platform/console.hpp"
 #include "platform/run_error.hpp"
+#include "platform/work_counters.hpp"
 #include "search/correction_history.hpp"
 #include "search/random_restart.hpp"
 #include "search/search_display.hpp"
@@ -57,7 +58,7 @@ class Search {
   void RandomRestart(Extended rms0, Extended savedLambda, Extended e, Extended T, Extended P);
   Extended AlongStep(Extended lambda, const SolutionVector& step, Extended e, Extended T,
                      Extended P) {
-    return TrialRmsAlongStep(c_.observations, c_.work, free_, lambda, step, e, T, P);
+    return TrialRmsAlongStep(c_.observations, c_.work, scratch_, free_, lambda, step, e, T, P);
   }
   void Show(Extended rms0);
   void PollKeyboard();
@@ -73,6 +74,10 @@ class Search {
   long equations_ = 0;
   Extended minutes_ = 0;
   std::string block_;
+  // The trials of an iteration, solved once each: the records of the
+  // derivatives, and the one trial of the step factor looked at last.
+  SearchRecords records_;
+  TrialOrbit scratch_;
 };
 
 void Search::Run() {
@@ -112,6 +117,7 @@ void Search::Run() {
 }
 
 bool Search::Iterate() {
+  CountSearchIteration();
   const ObservationSet& set = c_.observations;
   WorkAreas& work = c_.work;
   SearchState& s = c_.state;
@@ -121,10 +127,10 @@ bool Search::Iterate() {
   Extended P = o.orbP;
   const Extended basePeriod = P;
 
-  const SearchRecords records = MakeSearchRecords(set, work, free_, e, T, P);
+  MakeSearchRecords(set, work, free_, e, T, P, records_);
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j)
-    if (set.obsExcluded[j] == 0) n = AddSearchEquations(set, records, j, n, work.searchRows);
+    if (set.obsExcluded[j] == 0) n = AddSearchEquations(set, records_, j, n, work.searchRows);
   equations_ = n;
   NormalMatrix normal;
   if (!SolveNormalExtended(work.searchRows, correction_, normal, 2 * n, k_)) {
@@ -133,7 +139,8 @@ bool Search::Iterate() {
   history_.Record(correction_, k_);
   step_ = correction_;
 
-  const Extended rms0 = OrbitTrialRms(set, work, e, T, P);
+  // The fit measure of (e, T, P) itself: the base record is that trial.
+  const Extended rms0 = TrialRms(set, records_.base);
   s.searchRms = rms0;
   Extended lambda = s.searchLambda;
   Extended rms1 = AlongStep(lambda, step_, e, T, P);

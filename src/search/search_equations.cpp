@@ -4,44 +4,41 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 
-SearchRecords MakeSearchRecords(const ObservationSet& set, WorkAreas& work,
-                                const FreeElements& free, Extended e, Extended T, Extended P) {
-  SearchRecords r;
+void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
+                       Extended e, Extended T, Extended P, SearchRecords& r) {
   r.free = free;
-  r.base = MakeSearchRecord(set, work, e, T, P);
+  EvaluateTrial(set, work, e, T, P, r.base);
   const Extended half = kDerivativeStep / 2;
   long m = 0;
   if (free.e) {
     ++m;
-    r.minus[m] = MakeSearchRecord(set, work, e - half, T, P);
-    r.plus[m] = MakeSearchRecord(set, work, e + half, T, P);
+    EvaluateTrial(set, work, e - half, T, P, r.minus[m]);
+    EvaluateTrial(set, work, e + half, T, P, r.plus[m]);
   }
   if (free.T) {
     ++m;
-    r.minus[m] = MakeSearchRecord(set, work, e, T - half, P);
-    r.plus[m] = MakeSearchRecord(set, work, e, T + half, P);
+    EvaluateTrial(set, work, e, T - half, P, r.minus[m]);
+    EvaluateTrial(set, work, e, T + half, P, r.plus[m]);
   }
   if (free.P) {
     ++m;
-    r.minus[m] = MakeSearchRecord(set, work, e, T, P - half);
-    r.plus[m] = MakeSearchRecord(set, work, e, T, P + half);
+    EvaluateTrial(set, work, e, T, P - half, r.minus[m]);
+    EvaluateTrial(set, work, e, T, P + half, r.plus[m]);
   }
-  return r;
 }
 
 long AddSearchEquations(const ObservationSet& set, const SearchRecords& records, long j, long n,
                         ExtendedRowList& rows) {
   ++n;
-  const Extended t = set.obsEpoch[j];
   const Extended w = set.obsWeight[j];
   const Extended rho = set.obsRho[j];
   ExtendedDesignRow& rhoRow = rows[2 * n - 1];
   ExtendedDesignRow& thetaRow = rows[2 * n];
-  const SkyPosition c = PositionFromSearchRecord(records.base, t);
+  const SkyPosition c = records.base.PositionAt(j);
   const long k = records.free.count();
   for (long m = 1; m <= k; ++m) {
-    const SkyPosition minus = PositionFromSearchRecord(records.minus[m], t);
-    const SkyPosition plus = PositionFromSearchRecord(records.plus[m], t);
+    const SkyPosition minus = records.minus[m].PositionAt(j);
+    const SkyPosition plus = records.plus[m].PositionAt(j);
     rhoRow[m] = w * (plus.rho - minus.rho) / kDerivativeStep;
     thetaRow[m] = w * WrapHalfTurn(plus.theta - minus.theta) * kPi * rho / (kDerivativeStep * 180);
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "geometry/orbit_elements.hpp"
 #include "numeric/design_rows.hpp"
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
@@ -10,18 +9,19 @@
 inline constexpr Extended kDerivativeStep = 1e-7L;
 
 // The records of one iteration: the trial itself and, for every free
-// element, the trials at that element -+ h/2.
+// element, the trials at that element -+ h/2, each solved once.
 struct SearchRecords {
   FreeElements free;
-  OrbitElements base;
-  OneBased<OrbitElements, 3> minus;
-  OneBased<OrbitElements, 3> plus;
+  TrialOrbit base;
+  OneBased<TrialOrbit, 3> minus;
+  OneBased<TrialOrbit, 3> plus;
 };
 
-// Makes the base record and the minus and plus records of every free
-// element (1 + 2k Thiele-Innes fits).
-SearchRecords MakeSearchRecords(const ObservationSet& set, WorkAreas& work,
-                                const FreeElements& free, Extended e, Extended T, Extended P);
+// Solves the base trial (e, T, P) and the minus and plus trials of every
+// free element into `records` (1 + 2k Thiele-Innes fits, one Kepler solution
+// per observation in use and trial).
+void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
+                       Extended e, Extended T, Extended P, SearchRecords& records);
 
 // Fills the two design rows of observation j, the n-th observation in use
 // (counting from 1; n is the count before this one):

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "geometry/ephemeris.hpp"
-#include "geometry/thiele_innes.hpp"
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 
@@ -16,19 +14,27 @@ constexpr Extended kLargestSearchEccentricity = 0.99L;
 
 }  // namespace
 
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
-                       Extended P) {
-  const ThieleInnesFit fit = FitThieleInnes(set, work.sineRows, work.cosineRows, e, T, P);
-  if (std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || P < kShortestPeriod ||
+void EvaluateTrial(const ObservationSet& set, WorkAreas& work, Extended e, Extended T, Extended P,
+                   TrialOrbit& trial) {
+  trial.e = e;
+  trial.T = T;
+  trial.P = P;
+  ComputeOrbitPlanePoints(set, e, T, P, trial.points);
+  trial.fit = FitThieleInnes(set, work.sineRows, work.cosineRows, trial.points);
+}
+
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
+  const Extended e = trial.e;
+  if (std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || trial.P < kShortestPeriod ||
       e < 0 || e > kLargestSearchEccentricity)
     return kRejectedFit;
-  if (!fit.valid) return kRejectedFit;
+  if (!trial.fit.valid) return kRejectedFit;
   Extended sum = 0;
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j) {
     if (set.obsExcluded[j] != 0) continue;
     ++n;
-    const SkyPosition c = PositionFromThieleInnes(set.obsEpoch[j], e, T, P, fit.coefficients);
+    const SkyPosition c = trial.PositionAt(j);
     const Extended rho = set.obsRho[j];
     const Extended w = set.obsWeight[j];
     Extended dRho = c.rho - rho;
@@ -41,22 +47,18 @@ Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, Extended e, E
   return std::isfinite(rms) ? rms : kRejectedFit;
 }
 
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
-                           Extended lambda, const SolutionVector& step, Extended e, Extended T,
-                           Extended P) {
+Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+                       Extended T, Extended P) {
+  EvaluateTrial(set, work, e, T, P, scratch);
+  return TrialRms(set, scratch);
+}
+
+Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+                           const FreeElements& free, Extended lambda, const SolutionVector& step,
+                           Extended e, Extended T, Extended P) {
   long m = 0;
   if (free.e) e = e - lambda * step[++m];
   if (free.T) T = T - lambda * step[++m];
   if (free.P) P = P - lambda * step[++m];
-  return OrbitTrialRms(set, work, e, T, P);
-}
-
-OrbitElements MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e,
-                               Extended T, Extended P) {
-  OrbitElements record;
-  record.e = e;
-  record.T = T;
-  record.P = P;
-  record.coefficients = FitThieleInnes(set, work.sineRows, work.cosineRows, e, T, P).coefficients;
-  return record;
+  return OrbitTrialRms(set, work, scratch, e, T, P);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "geometry/orbit_elements.hpp"
+#include "geometry/ephemeris.hpp"
+#include "geometry/orbit_plane_points.hpp"
+#include "geometry/thiele_innes.hpp"
 #include "numeric/design_rows.hpp"
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
@@ -14,9 +16,30 @@ struct FreeElements {
   int count() const { return int{e} + int{T} + int{P}; }
 };
 
-// Fit measure of a trial orbit of the search.
+// A trial orbit of the search, solved once: the orbit-plane coordinates of
+// the observations in use (one Kepler solution each) and the Thiele-Innes
+// coefficients fitted to them. It is the search record of the trial: its fit
+// measure and its model positions come from it without solving again.
+struct TrialOrbit {
+  Extended e = 0;
+  Extended T = 0;  // years from the epoch origin
+  Extended P = 0;  // years
+  OrbitPlanePoints points;
+  ThieleInnesFit fit;
+
+  // Model position at observation j (one in use): the same numbers as
+  // PositionFromThieleInnes(obsEpoch[j], e, T, P, fit.coefficients).
+  SkyPosition PositionAt(long j) const { return SkyPositionOf(points[j], fit.coefficients); }
+};
+
+// Solves a trial orbit.
 //   set, work  observations and the work rows of the Thiele-Innes fit
 //   e, T, P    the trial (T years from the epoch origin, P years)
+//   trial      returned: the trial with its coordinates and its fit
+void EvaluateTrial(const ObservationSet& set, WorkAreas& work, Extended e, Extended T, Extended P,
+                   TrialOrbit& trial);
+
+// Fit measure of a solved trial.
 // Returns sqrt(0.5 S / n) over the n observations in use, S the sum of the
 // weighted squared residuals in separation and along the arc (arcsec), with
 // the coefficients fitted for this trial; kRejectedFit (1e38) without looking
@@ -25,16 +48,16 @@ struct FreeElements {
 // Notes: a degenerate coefficient fit (fewer than three observations in
 // use, a singular system) and a measure that comes out non-finite are
 // rejected as well.
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
-                       Extended P);
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
+
+// Fit measure of a trial orbit: EvaluateTrial into `scratch`, then TrialRms.
+//   scratch  work space for the trial; holds it afterwards
+// The trial is fitted even when its (e, T, P) is rejected.
+Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+                       Extended T, Extended P);
 
 // OrbitTrialRms at the point reached by subtracting lambda step[m] from the
 // m-th free element.
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
-                           Extended lambda, const SolutionVector& step, Extended e, Extended T,
-                           Extended P);
-
-// A search record of a trial: a = 0, e, T, P, the fitted coefficients, the
-// angle slots 0.
-OrbitElements MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e,
-                               Extended T, Extended P);
+Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+                           const FreeElements& free, Extended lambda, const SolutionVector& step,
+                           Extended e, Extended T, Extended P);

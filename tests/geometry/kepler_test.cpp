@@ -9,6 +9,7 @@
 #include <string>
 
 #include "numeric/constants.hpp"
+#include "numeric/sine_cosine.hpp"
 #include "support/extended_expect.hpp"
 #include "support/recording_console.hpp"
 
@@ -75,8 +76,9 @@ TEST(SolveKepler, CircularOrbitReturnsTheReducedAnomalyInOneStep) {
 }
 
 // The first pass as the iteration is stated, with plain loops for the
-// reductions. Empty when an iterate grows beyond 1e6, where those loops
-// would take too long for a test (and beyond about 1.5e20 never end).
+// reductions and the solver's own sine and cosine. Empty when an iterate
+// grows beyond 1e6, where those loops would take too long for a test (and
+// beyond about 1.5e20 never end).
 struct PlainResult {
   Extended anomaly;
   long counter;
@@ -91,7 +93,8 @@ std::optional<PlainResult> PlainFirstPass(Extended m, Extended e) {
   long k = 0;
   do {
     k = k + 1;
-    next = E - (E - e * std::sin(E) - m) / (1 - e * std::cos(E));
+    const SineCosine sc = SineAndCosine(E);
+    next = E - (E - e * sc.sine - m) / (1 - e * sc.cosine);
     if (!(std::fabs(next) <= 1e6L)) return std::nullopt;
     while (next > 10 * kPi) next -= kTwoPi;
     while (next < -10 * kPi) next += kTwoPi;
@@ -276,7 +279,11 @@ TEST(SolveKepler, CounterGrowsByTwoAndEndsThePassAfter5001Steps) {
   //  - e = -1.5: the first pass never meets the tolerance and stops when its
   //    counter reaches 2 x 5001 = 10002 > 10000;
   //  - e = -2.95: the first pass meets the tolerance in its 5001st step, the
-  //    counter is 10002 all the same, and the pass counts as failed.
+  //    counter is 10002 all the same, and the pass counts as failed. (M lies
+  //    just beyond the value at which E + 2.95 sin E - M has a double root
+  //    near E = -4.37; the iterates linger there for thousands of steps, and
+  //    how many depends on the last bits of every sine and cosine, so M was
+  //    found by a scan for the solver's own.)
   // Both retries for M - 2 pi converge; their root, 2 pi below one for M,
   // solves the original equation up to a whole turn.
   struct Case {
@@ -286,7 +293,7 @@ TEST(SolveKepler, CounterGrowsByTwoAndEndsThePassAfter5001Steps) {
   };
   const Case cases[] = {
       {kPi * -18039 / 20000, -1.5L, false},
-      {kPi * -506454 / 1000000, -2.95L, true},
+      {kPi * -506444116 / 1000000000, -2.95L, true},
   };
   for (const Case& c : cases) {
     const std::optional<PlainResult> plain = PlainFirstPass(c.m, c.e);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "geometry/ephemeris.hpp"
+#include "geometry/orbit_plane_points.hpp"
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 #include "observations/work_areas.hpp"
@@ -177,6 +178,30 @@ TEST_F(ThieleInnesFitTest, TooFewObservationsInUseAreRejected) {
   EXPECT_FALSE(none.valid);
   EXPECT_EQ(none.fitError, kRejectedFit);
   EXPECT_EQ(none.coefficients.sinCoefX, 0);
+}
+
+TEST_F(ThieleInnesFitTest, AFitToComputedPointsIsTheFitToTheTrialToTheBit) {
+  set->obsRhoSinTheta[5] += 0.004L;  // some residual left, for the error
+  set->obsWeight[2] = 0.7L;
+  set->obsExcluded[9] = 3;
+  struct Case {
+    Extended e, T, P;
+  };
+  for (const Case& c : {Case{kE, kT, kP}, Case{0.7L, 1.3L, 4.1L}, Case{0, -2, 30}}) {
+    auto points = std::make_unique<OrbitPlanePoints>();
+    ComputeOrbitPlanePoints(*set, c.e, c.T, c.P, *points);
+    EXPECT_EQ((*points)[4].Y, OrbitPlaneCoordinates(set->obsEpoch[4], c.e, c.T, c.P).Y);
+    const ThieleInnesFit fromPoints =
+        FitThieleInnes(*set, rows->sineRows, rows->cosineRows, *points);
+    const ThieleInnesFit direct =
+        FitThieleInnes(*set, rows->sineRows, rows->cosineRows, c.e, c.T, c.P);
+    EXPECT_EQ(fromPoints.coefficients.sinCoefX, direct.coefficients.sinCoefX);
+    EXPECT_EQ(fromPoints.coefficients.cosCoefX, direct.coefficients.cosCoefX);
+    EXPECT_EQ(fromPoints.coefficients.sinCoefY, direct.coefficients.sinCoefY);
+    EXPECT_EQ(fromPoints.coefficients.cosCoefY, direct.coefficients.cosCoefY);
+    EXPECT_EQ(fromPoints.fitError, direct.fitError);
+    EXPECT_GT(direct.fitError, 0);
+  }
 }
 
 }  // namespace

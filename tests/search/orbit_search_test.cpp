@@ -9,6 +9,7 @@
 #include "platform/clock.hpp"
 #include "platform/run_error.hpp"
 #include "support/extended_expect.hpp"
+#include "support/heap_counter.hpp"
 #include "support/recording_console.hpp"
 #include "support/synthetic_pair.hpp"
 
@@ -160,6 +161,42 @@ TEST_F(OrbitSearchTest, ALogGetsTheBlockOnceWhenTheSearchEnds) {
   EXPECT_NE(log.written.find("itr=" + std::string(5 - std::to_string(state.searchIteration).size(), ' ') +
                              std::to_string(state.searchIteration)),
             std::string::npos);
+}
+
+// A screen that shows nothing and keeps nothing, so that the display of
+// every iteration runs without the console itself allocating.
+class BlankScreen final : public Console {
+ public:
+  void ClearScreen() override {}
+  void MoveCursor(int, int) override {}
+  void Write(std::string_view) override {}
+  void Flush() override {}
+  bool KeyPressed() override { return false; }
+  char ReadKey() override { return 0; }
+  bool IsScreen() const override { return true; }
+};
+
+TEST_F(OrbitSearchTest, AnIterationAllocatesNothing) {
+  BlankScreen screen;
+  ConsoleScope screenScope(screen);
+  const auto allocationsOfSearch = [&](Extended e, Extended T, Extended P) {
+    Start(e, T, P);
+    return HeapAllocationsOf([&] { Search(false); });
+  };
+  // One iteration (the budget's iteration limit ends the search after it),
+  // many iterations, and one iteration with a random restart of 751 tries:
+  // the same allocations, those of a call, none per iteration or trial.
+  budget.iterationLimit = 0;
+  const std::uint64_t one = allocationsOfSearch(0.43L, trueT + 0.3L, 15.4L);
+  EXPECT_EQ(state.searchIteration, 1);
+  budget.iterationLimit = 50000;
+  const std::uint64_t many = allocationsOfSearch(0.43L, trueT + 0.3L, 15.4L);
+  EXPECT_GT(state.searchIteration, 5);
+  const std::uint64_t restart = allocationsOfSearch(0.995L, trueT, 0.5L);
+  EXPECT_EQ(random.draws(), 751u * 3u);
+  EXPECT_EQ(many, one);
+  EXPECT_EQ(restart, one);
+  EXPECT_LE(one, 1u);  // at most the buffer of the console block
 }
 
 }  // namespace

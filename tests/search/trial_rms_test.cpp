@@ -7,6 +7,7 @@
 
 #include "numeric/constants.hpp"
 #include "support/extended_expect.hpp"
+#include "support/heap_counter.hpp"
 #include "support/synthetic_pair.hpp"
 
 namespace {
@@ -19,10 +20,13 @@ class TrialRmsTest : public ::testing::Test {
     FillObservationSet(*set, SyntheticMeasures(kOrbit, EvenEpochs(1990, 2010, 20)));
     T = kOrbit.T - set->epochOrigin;
   }
-  Extended Rms(Extended e, Extended t, Extended p) { return OrbitTrialRms(*set, *work, e, t, p); }
+  Extended Rms(Extended e, Extended t, Extended p) {
+    return OrbitTrialRms(*set, *work, *scratch, e, t, p);
+  }
   static constexpr TextbookOrbit kOrbit{15, 1995.5L, 0.4L, 0.8L, 55, 120, 70};
   std::unique_ptr<ObservationSet> set;
   std::unique_ptr<WorkAreas> work;
+  std::unique_ptr<TrialOrbit> scratch = std::make_unique<TrialOrbit>();
   Extended T = 0;
 };
 
@@ -64,31 +68,66 @@ TEST_F(TrialRmsTest, AlongStepSubtractsTheScaledStepFromTheFreeElements) {
   step[2] = -2;     // T
   step[3] = 3;      // P
   FreeElements all;
-  EXPECT_EQ(TrialRmsAlongStep(*set, *work, all, 0.5L, step, 0.41L, T, 15),
+  EXPECT_EQ(TrialRmsAlongStep(*set, *work, *scratch, all, 0.5L, step, 0.41L, T, 15),
             Rms(0.41L - 0.5L * 0.01L, T + 1, 15 - 1.5L));
   FreeElements onlyP;
   onlyP.e = false;
   onlyP.T = false;
   step[1] = 3;  // the first free element is P now
-  EXPECT_EQ(TrialRmsAlongStep(*set, *work, onlyP, 0.5L, step, 0.41L, T, 15),
+  EXPECT_EQ(TrialRmsAlongStep(*set, *work, *scratch, onlyP, 0.5L, step, 0.41L, T, 15),
             Rms(0.41L, T, 15 - 1.5L));
 }
 
-TEST_F(TrialRmsTest, SearchRecordHoldsTheFittedCoefficients) {
-  const OrbitElements r = MakeSearchRecord(*set, *work, kOrbit.e, T, kOrbit.P);
-  EXPECT_EQ(r.a, 0);
+TEST_F(TrialRmsTest, ASolvedTrialHoldsItsFitAndGivesTheEphemerisPositions) {
+  set->obsExcluded[3] = 3;
+  TrialOrbit& r = *scratch;
+  EvaluateTrial(*set, *work, kOrbit.e, T, kOrbit.P, r);
   EXPECT_EQ(r.e, kOrbit.e);
   EXPECT_EQ(r.T, T);
   EXPECT_EQ(r.P, kOrbit.P);
-  EXPECT_EQ(r.omega, 0);
-  EXPECT_EQ(r.node, 0);
-  EXPECT_EQ(r.incl, 0);
-  EXPECT_EQ(r.periastronCopy, 0);
   // B = a (cos w sin N + sin w cos N cos i) of the generating orbit.
   const Extended d = kPi / 180;
   const Extended B = 0.8L * (std::cos(70 * d) * std::sin(120 * d) +
                              std::sin(70 * d) * std::cos(120 * d) * std::cos(55 * d));
-  EXPECT_EXT_NEAR(B, r.coefficients.sinCoefX, 1e-6L);
+  EXPECT_EXT_NEAR(B, r.fit.coefficients.sinCoefX, 1e-6L);
+  // The positions are those of the ephemeris to the bit, with the very
+  // coefficients of a fit made from (e, T, P) directly.
+  const ThieleInnesFit direct =
+      FitThieleInnes(*set, work->sineRows, work->cosineRows, kOrbit.e, T, kOrbit.P);
+  EXPECT_EQ(r.fit.coefficients.cosCoefY, direct.coefficients.cosCoefY);
+  EXPECT_EQ(r.fit.fitError, direct.fitError);
+  for (long j = 1; j <= set->obsCount; ++j) {
+    if (j == 3) continue;
+    const SkyPosition want =
+        PositionFromThieleInnes(set->obsEpoch[j], kOrbit.e, T, kOrbit.P, r.fit.coefficients);
+    EXPECT_EQ(r.PositionAt(j).rho, want.rho) << j;
+    EXPECT_EQ(r.PositionAt(j).theta, want.theta) << j;
+  }
+  // Its fit measure is that of the trial evaluated afresh.
+  const Extended rms = TrialRms(*set, r);
+  EXPECT_EQ(rms, Rms(kOrbit.e + 0, T, kOrbit.P));
+}
+
+TEST_F(TrialRmsTest, ATrialEvaluationAllocatesNothing) {
+  SolutionVector step;
+  step[1] = 0.01L;
+  step[2] = 0.2L;
+  step[3] = -0.3L;
+  Extended rms = 0;
+  EXPECT_EQ(HeapAllocationsOf([&] { rms = Rms(kOrbit.e + 0.02L, T, kOrbit.P); }), 0u);
+  EXPECT_GT(rms, 0);
+  EXPECT_LT(rms, kRejectedFit);
+  EXPECT_EQ(HeapAllocationsOf([&] {
+              rms = TrialRmsAlongStep(*set, *work, *scratch, FreeElements{}, 0.5L, step,
+                                      kOrbit.e, T, kOrbit.P);
+            }),
+            0u);
+  EXPECT_LT(rms, kRejectedFit);
+  // The counter sees an allocation when there is one (kept from being
+  // optimised away by a store the compiler must make).
+  static long* volatile kept = nullptr;
+  EXPECT_EQ(HeapAllocationsOf([] { kept = new long(7); }), 1u);
+  delete kept;
 }
 
 }  // namespace

@@ -47,6 +47,24 @@ std::vector<ExamplePair> MakePairs() {
       "--------   20  0.0  0.004\n";
   weights.referenceTable = "--------  2\n";
   pairs.push_back(weights);
+
+  ExamplePair noisy = Pair("synthetic-noisy",
+                           "30 measures with 4 mas of noise of a long, eccentric orbit, "
+                           "three quarters of it covered",
+                           {40, 2008.6L, 0.62L, 0.95L, 72, 65, 215}, EvenEpochs(1985, 2015, 30));
+  noisy.noise = 0.004L;
+  noisy.seed = 23;
+  pairs.push_back(noisy);
+
+  // More lines than the observation arrays hold: the reader thins them to
+  // 168 representatives, one per group of 3 consecutive lines.
+  ExamplePair thinned = Pair("synthetic-thinned",
+                             "504 measures with 6 mas of noise, thinned by the reader to 168",
+                             {6.2L, 2003.1L, 0.3L, 0.25L, 35, 160, 40},
+                             EvenEpochs(1996, 2014, 504));
+  thinned.noise = 0.006L;
+  thinned.seed = 3;
+  pairs.push_back(thinned);
   return pairs;
 }
 

@@ -1,0 +1,3 @@
+#include "numeric/sine_cosine.hpp"
+
+SineCosine LibrarySineCosine(Extended x) { return {std::sin(x), std::cos(x)}; }
