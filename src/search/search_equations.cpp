@@ -7,23 +7,23 @@
 void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
                        Extended e, Extended T, Extended P, SearchRecords& r) {
   r.free = free;
-  EvaluateTrial(set, work, e, T, P, r.base);
+  MakeSearchRecord(set, work, e, T, P, r.base);
   const Extended half = kDerivativeStep / 2;
   long m = 0;
   if (free.e) {
     ++m;
-    EvaluateTrial(set, work, e - half, T, P, r.minus[m]);
-    EvaluateTrial(set, work, e + half, T, P, r.plus[m]);
+    MakeSearchRecord(set, work, e - half, T, P, r.minus[m]);
+    MakeSearchRecord(set, work, e + half, T, P, r.plus[m]);
   }
   if (free.T) {
     ++m;
-    EvaluateTrial(set, work, e, T - half, P, r.minus[m]);
-    EvaluateTrial(set, work, e, T + half, P, r.plus[m]);
+    MakeSearchRecord(set, work, e, T - half, P, r.minus[m]);
+    MakeSearchRecord(set, work, e, T + half, P, r.plus[m]);
   }
   if (free.P) {
     ++m;
-    EvaluateTrial(set, work, e, T, P - half, r.minus[m]);
-    EvaluateTrial(set, work, e, T, P + half, r.plus[m]);
+    MakeSearchRecord(set, work, e, T, P - half, r.minus[m]);
+    MakeSearchRecord(set, work, e, T, P + half, r.plus[m]);
   }
 }
 

@@ -14,8 +14,8 @@ constexpr Extended kLargestSearchEccentricity = 0.99L;
 
 }  // namespace
 
-void EvaluateTrial(const ObservationSet& set, WorkAreas& work, Extended e, Extended T, Extended P,
-                   TrialOrbit& trial) {
+void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+                      Extended P, TrialOrbit& trial) {
   trial.e = e;
   trial.T = T;
   trial.P = P;
@@ -49,7 +49,7 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
 
 Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P) {
-  EvaluateTrial(set, work, e, T, P, scratch);
+  MakeSearchRecord(set, work, e, T, P, scratch);
   return TrialRms(set, scratch);
 }
 

@@ -32,12 +32,13 @@ struct TrialOrbit {
   SkyPosition PositionAt(long j) const { return SkyPositionOf(points[j], fit.coefficients); }
 };
 
-// Solves a trial orbit.
+// The search record of a trial orbit: its orbit-plane coordinates and the
+// Thiele-Innes coefficients fitted to them (the fit's error is not used).
 //   set, work  observations and the work rows of the Thiele-Innes fit
 //   e, T, P    the trial (T years from the epoch origin, P years)
 //   trial      returned: the trial with its coordinates and its fit
-void EvaluateTrial(const ObservationSet& set, WorkAreas& work, Extended e, Extended T, Extended P,
-                   TrialOrbit& trial);
+void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+                      Extended P, TrialOrbit& trial);
 
 // Fit measure of a solved trial.
 // Returns sqrt(0.5 S / n) over the n observations in use, S the sum of the
@@ -50,7 +51,7 @@ void EvaluateTrial(const ObservationSet& set, WorkAreas& work, Extended e, Exten
 // rejected as well.
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
 
-// Fit measure of a trial orbit: EvaluateTrial into `scratch`, then TrialRms.
+// Fit measure of a trial orbit: MakeSearchRecord into `scratch`, then TrialRms.
 //   scratch  work space for the trial; holds it afterwards
 // The trial is fitted even when its (e, T, P) is rejected.
 Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,

@@ -81,7 +81,7 @@ TEST_F(TrialRmsTest, AlongStepSubtractsTheScaledStepFromTheFreeElements) {
 TEST_F(TrialRmsTest, ASolvedTrialHoldsItsFitAndGivesTheEphemerisPositions) {
   set->obsExcluded[3] = 3;
   TrialOrbit& r = *scratch;
-  EvaluateTrial(*set, *work, kOrbit.e, T, kOrbit.P, r);
+  MakeSearchRecord(*set, *work, kOrbit.e, T, kOrbit.P, r);
   EXPECT_EQ(r.e, kOrbit.e);
   EXPECT_EQ(r.T, T);
   EXPECT_EQ(r.P, kOrbit.P);
