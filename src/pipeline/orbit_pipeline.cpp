@@ -1,6 +1,5 @@
 #include "pipeline/orbit_pipeline.hpp"
 
-#include <memory>
 #include <string>
 
 #include "geometry/motion_from_orbit.hpp"
