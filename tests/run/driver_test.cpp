@@ -45,7 +45,8 @@ TEST(WholeRun, ThreeObservationsGiveTwoEmptyLines) {
   WriteFileBytes(dir.File("vesa3.res"), "allmal 1 0 0.0 0.5\n");
   const ProgramResult r = RunOrbit(dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "input.txt holds 3 measures; an orbit needs at least 4, so output.txt holds "
+                   "no orbit\n");
   EXPECT_EQ(r.out, "");  // the console is not a screen: nothing to clear
   EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLinesNormalised);
@@ -57,6 +58,8 @@ TEST(WholeRun, EmptyInputGivesTwoEmptyLines) {
   WriteFileBytes(dir.File("input.txt"), "no measures yet\n");
   const ProgramResult r = RunOrbit(dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "input.txt holds 0 measures; an orbit needs at least 4, so output.txt holds "
+                   "no orbit\n");
   EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "");
 }

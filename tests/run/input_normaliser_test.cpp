@@ -131,8 +131,8 @@ TEST(NormaliseInputFile, RepairedCopyThatCannotBeMadeLeavesTheFileUntouched) {
   EXPECT_EQ(StatusOf(NormaliseInputFile, input, &message), 5);
   EXPECT_NE(message.find("input.qvr"), std::string::npos) << message;
   EXPECT_EQ(ReadFileBytes(input), "1 2 3\n4 5 6\n");
-  // A temporary made before the failure stays.
-  EXPECT_EQ(ReadFileBytes(dir.File("input.qvk")), "1 2 3\n4 5 6");
+  // The temporary made before the failure is removed again.
+  EXPECT_FALSE(FileExists(dir.File("input.qvk")));
 }
 
 TEST(NormaliseInputFile, NameWithoutDotAndNamesThatWouldBeTheirOwnTemporary) {
