@@ -18,9 +18,11 @@ struct Measurement {
   Extended rho;
 };
 
+constexpr const char* kLargestMeasureText = "1e9";
+
 std::string ShowReal(Extended x) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.10Lg", x);
+  std::snprintf(text, sizeof text, "%.12Lg", x);
   return text;
 }
 
@@ -30,8 +32,8 @@ Extended ReadBoundedValue(TextReader& reader, const char* what) {
   if (!(std::fabs(value) <= kLargestMeasureValue)) {
     StopRun(RunErrorCode::kRangeCheckError,
             reader.path() + ", line " + std::to_string(reader.tokenLine()) + ": " +
-                what + " " + ShowReal(value) + " is beyond the largest value of a measure, " +
-                ShowReal(kLargestMeasureValue) + " in magnitude");
+                what + " " + ShowReal(value) + " is beyond " + kLargestMeasureText +
+                " in magnitude, the largest value of a measure");
   }
   return value;
 }

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/run_error.hpp"
+#include "support/call_journal.hpp"
 #include "support/files.hpp"
 
 namespace {
@@ -32,6 +34,21 @@ TEST(TemporaryFile, ReplacesItsTargetKeepingThePermissions) {
   EXPECT_EQ(ReadFileBytes(target), "new");
   EXPECT_EQ(PermissionsOf(target), 0640u);
   EXPECT_FALSE(FileExists(dir.File("output.txt.partial")));
+}
+
+// A power loss right after the replacement must not leave an empty file:
+// the bytes are on the disk before the rename, the rename before the end.
+TEST(TemporaryFile, TheReplacementIsDurable) {
+  TempDir dir;
+  const std::string real = std::filesystem::canonical(dir.path()).string();
+  TemporaryFile temporary(dir.File("t"));
+  temporary.writer().Write("bytes");
+  CallJournal journal;
+  temporary.Replace(dir.File("target"), "why");
+  EXPECT_EQ(journal.calls(),
+            (std::vector<std::string>{"fsync " + real + "/t",
+                                      "rename " + real + "/t " + real + "/target",
+                                      "fsync " + real}));
 }
 
 TEST(TemporaryFile, ANewTargetIsCreated) {
