@@ -43,9 +43,9 @@ InputFile FourMeasures(std::size_t padding) {
   const std::string remark = padding > 0 ? " " + std::string(padding, 'x') + "1" : "";
   InputFile file;
   for (const char* line : lines) {
-    if (!file.rewritten.empty()) file.rewritten += "\r\n";
-    file.original += line + remark + "\n";
-    file.rewritten += line + remark;
+    if (!file.rewritten.empty()) file.rewritten.append("\r\n");
+    file.original.append(line).append(remark).append("\n");
+    file.rewritten.append(line).append(remark);
   }
   return file;
 }

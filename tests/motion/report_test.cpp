@@ -189,7 +189,9 @@ TEST_F(ReportTest, APlantedNonFiniteValueStopsTheReport) {
       FAIL() << c.what << " was written";
     } catch (const RunStop& stop) {
       EXPECT_EQ(stop.status(), c.status) << c.what;
-      if (c.message != nullptr) EXPECT_EQ(stop.message().substr(19), c.message);
+      if (c.message != nullptr) {
+        EXPECT_EQ(stop.message().substr(19), c.message);
+      }
     }
     w.Close();
     const std::string written = ReadFileBytes(dir.File("planted.txt"));

@@ -39,8 +39,11 @@ TEST(CommandLine, ArgumentsAreQuestionsThatTouchNothing) {
     EXPECT_EQ(r.exitStatus, c.status) << what;
     EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << what << ": " << r.out;
     EXPECT_EQ(r.err.rfind(c.err, 0), 0u) << what << ": " << r.err;
-    if (c.status == 64) EXPECT_NE(r.err.find(usage), std::string::npos) << what;
-    if (c.status == 0 && what != "--version") EXPECT_EQ(r.out, usage + "\n") << what;
+    if (c.status == 64) {
+      EXPECT_NE(r.err.find(usage), std::string::npos) << what;
+    } else if (what != "--version") {
+      EXPECT_EQ(r.out, usage + "\n") << what;
+    }
     EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), input) << what;
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
