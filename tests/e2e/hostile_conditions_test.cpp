@@ -40,7 +40,8 @@ struct InputFile {
 InputFile FourMeasures(std::size_t padding) {
   const char* lines[] = {"1998.5 10 0.5", "1999.5 20 0.6", "2000.5 30 0.7", "2001.5 40 0.8"};
   // The remark ends in a digit, so that only the last line feed is cut.
-  const std::string remark = padding > 0 ? " " + std::string(padding, 'x') + "1" : "";
+  std::string remark;
+  if (padding > 0) remark.append(" ").append(padding, 'x').append("1");
   InputFile file;
   for (const char* line : lines) {
     if (!file.rewritten.empty()) file.rewritten.append("\r\n");
