@@ -10,7 +10,8 @@ Usage: scripts/fuzz.sh [SECONDS]
 Builds every fuzz target tests/fuzz/*_fuzz.cpp with clang, libFuzzer,
 AddressSanitizer and UndefinedBehaviorSanitizer (in build/fuzz), and runs
 all of them at once for SECONDS each (default 60), starting from the seeds of
-tests/fuzz/seeds/<target>/ and the files of examples/. The inputs each target
+tests/fuzz/seeds/<target>/, the files of examples/ and the kept reports of
+tests/golden/. The inputs each target
 finds worth keeping stay in build/fuzz/corpus/<target>/ for the next run.
 A finding (a crash, a sanitizer report, a failed check of the target, a hang)
 is written to build/fuzz/findings/ and makes the status non-zero; turn it
@@ -49,13 +50,16 @@ for source in "$root"/tests/fuzz/*_fuzz.cpp; do
 done
 [ "${#targets[@]}" -gt 0 ] || { echo "fuzz.sh: no tests/fuzz/*_fuzz.cpp" >&2; exit 1; }
 
-# The examples are seeds of every target.
+# The files of the examples and their kept reports are seeds of every
+# target.
 examples="$build/seeds/examples"
 rm -rf "$examples"
 mkdir -p "$examples" "$build/findings"
-for file in "$root"/examples/*/*; do
+for file in "$root"/examples/*/* "$root"/tests/golden/*/output.txt; do
   case "$file" in *.md) continue ;; esac
-  cp "$file" "$examples/$(basename "$(dirname "$file")")-$(basename "$file")"
+  folder="$(basename "$(dirname "$file")")"
+  case "$file" in "$root"/tests/golden/*) folder="golden-$folder" ;; esac
+  cp "$file" "$examples/$folder-$(basename "$file")"
 done
 
 # The targets write their scratch files to a memory file system when there

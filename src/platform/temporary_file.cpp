@@ -8,12 +8,19 @@
 #include "platform/file_checks.hpp"
 #include "platform/interrupt_cleanup.hpp"
 
+TemporaryFile::InterruptRegistration::InterruptRegistration(const std::string& path)
+    : slot_(RemoveOnInterrupt(path)) {}
+
+void TemporaryFile::InterruptRegistration::Forget() {
+  ForgetOnInterrupt(slot_);
+  slot_ = -1;
+}
+
 TemporaryFile::TemporaryFile(std::string path)
-    : writer_(std::move(path), ByteWriter::Links::kRefuse),
-      interruptSlot_(RemoveOnInterrupt(writer_.path())) {}
+    : registration_(path), writer_(std::move(path), ByteWriter::Links::kRefuse) {}
 
 TemporaryFile::~TemporaryFile() {
-  ForgetOnInterrupt(interruptSlot_);
+  registration_.Forget();
   if (!gone_) unlink(path().c_str());
 }
 
@@ -31,8 +38,7 @@ void TemporaryFile::Replace(const std::string& target, std::string_view why) {
   writer_.Close();
   RenameFile(path(), target);
   gone_ = true;
-  ForgetOnInterrupt(interruptSlot_);
-  interruptSlot_ = -1;
+  registration_.Forget();
   SyncDirectoryOf(target);
 }
 
@@ -40,6 +46,5 @@ void TemporaryFile::Remove() {
   writer_.Close();
   DeleteFile(path());
   gone_ = true;
-  ForgetOnInterrupt(interruptSlot_);
-  interruptSlot_ = -1;
+  registration_.Forget();
 }

@@ -40,7 +40,21 @@ class TemporaryFile {
   void Remove();
 
  private:
+  // Registered for removal on a signal before the file is made, so that no
+  // signal can fall between the two; forgotten when the file is gone.
+  class InterruptRegistration {
+   public:
+    explicit InterruptRegistration(const std::string& path);
+    ~InterruptRegistration() { Forget(); }
+    InterruptRegistration(const InterruptRegistration&) = delete;
+    InterruptRegistration& operator=(const InterruptRegistration&) = delete;
+    void Forget();
+
+   private:
+    int slot_;
+  };
+
+  InterruptRegistration registration_;
   ByteWriter writer_;
-  int interruptSlot_ = -1;
   bool gone_ = false;
 };

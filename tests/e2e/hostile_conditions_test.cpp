@@ -154,19 +154,24 @@ TEST(SpecialInput, StopsWithinASecondAndReplacesNothing) {
 // fully rewritten file, never an empty or cut one; a kill that lets the
 // program clean up (SIGTERM) leaves no temporary either.
 TEST(KilledRuns, InputIsTheOriginalOrTheRewrittenFile) {
-  const InputFile file = FourMeasures(4000000);  // 16 MB
-  // The time of a whole run sets the range of the kill moments.
-  std::chrono::steady_clock::duration whole{};
+  const InputFile file = FourMeasures(1000000);  // 4 MB
+  // The rewrite ends when the report's temporary is made: its time sets the
+  // range of the kill moments.
+  std::chrono::steady_clock::duration rewrite{};
   {
     TempDir dir;
     WriteFileBytes(dir.File("input.txt"), file.original);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunOrbit(dir.path()).exitStatus, 0);
-    whole = std::chrono::steady_clock::now() - start;
+    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path());
+    while (!FileExists(dir.File("output.txt.partial")) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    rewrite = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(ReadFileBytes(dir.File("input.txt")), file.rewritten);
   }
   std::mt19937 generator(765);  // fixed: a failure replays
   std::uniform_int_distribution<long> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(whole).count());
+      0, std::chrono::duration_cast<std::chrono::microseconds>(rewrite).count());
   int original = 0;
   int rewritten = 0;
   for (int trial = 0; trial < 20; ++trial) {
