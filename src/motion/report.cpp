@@ -8,14 +8,40 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 #include "platform/number_format.hpp"
+#include "platform/run_error.hpp"
 
 namespace {
 
 constexpr Extended kLargestReportedEccentricity = 10;
+// A fit measure without observations to measure, in its 22-character field.
+constexpr const char* kUndefinedField = "             undefined";
+
+// Appends a value of the report. A value that is not finite stops the run
+// instead: no NaN or infinity is ever written into a report.
+//   what  the value's name for the message
+void AppendReportValue(std::string& line, Extended value, int width, int decimals,
+                       const std::string& what) {
+  if (std::isnan(value)) {
+    StopRun(RunErrorCode::kInvalidFloatingPointOperation,
+            "the report's value of " + what + " is not a number; no report is written");
+  }
+  if (std::isinf(value)) {
+    StopRun(RunErrorCode::kFloatingPointOverflow,
+            "the report's value of " + what + " is infinite; no report is written");
+  }
+  AppendFixed(line, value, width, decimals);
+}
+
+// "rho0          =" names the value rho0.
+std::string NameOfLabel(const char* label) {
+  std::string name = label;
+  while (!name.empty() && (name.back() == '=' || name.back() == ' ')) name.pop_back();
+  return name;
+}
 
 void WriteValue(ByteWriter& report, const char* label, Extended value) {
   std::string line = label;
-  AppendFixed(line, value, 22, 15);
+  AppendReportValue(line, value, 22, 15, NameOfLabel(label));
   report.WriteLine(line);
 }
 
@@ -37,13 +63,17 @@ Residuals ResidualsOf(const OrbitElements& record, const ObservationSet& set, lo
 
 // The nine fields of a table line.
 std::string TableLine(const ObservationSet& set, long i, const Residuals& r) {
+  static const char* const kColumns[] = {"Rho(obs)", "Theta(obs)", "Rho(c)", "Theta(c)",
+                                         "dRho",     "dTheta",     "X",      "Y"};
+  const std::string ofObservation = " of observation " + std::to_string(i);
   const Extended theta = set.obsTheta[i] * kPi / 180;
   std::string line;
-  AppendFixed(line, set.obsEpoch[i] + set.epochOrigin, 10, 5);
+  AppendReportValue(line, set.obsEpoch[i] + set.epochOrigin, 10, 5, "Ep" + ofObservation);
+  int column = 0;
   for (Extended v : {set.obsRho[i], set.obsTheta[i], r.model.rho, r.model.theta, r.dRho, r.dTheta,
                      set.obsRho[i] * std::sin(theta), set.obsRho[i] * std::cos(theta)}) {
     line += ' ';
-    AppendFixed(line, v, 12, 7);
+    AppendReportValue(line, v, 12, 7, kColumns[column++] + ofObservation);
   }
   return line;
 }
@@ -111,14 +141,18 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
   }
   std::string line = "RMS=";
   if (k > 0) {
-    AppendFixed(line, std::sqrt(0.5L / inUse * sumInUse), 22, 15);
+    AppendReportValue(line, std::sqrt(0.5L / inUse * sumInUse), 22, 15, "RMS");
   } else {
-    line += "             undefined";
+    line += kUndefinedField;
   }
   report.WriteLine(line);
   report.WriteLine();
   report.WriteLine("RMS");
-  WriteValue(report, "all obs.=", std::sqrt(0.5L / set.obsCount * sumAll));
+  if (set.obsCount > 0) {
+    WriteValue(report, "all obs.=", std::sqrt(0.5L / set.obsCount * sumAll));
+  } else {
+    report.WriteLine(std::string("all obs.=") + kUndefinedField);
+  }
   report.WriteLine();
 
   report.WriteLine(kResidualTableHeader);
@@ -132,7 +166,8 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
     excluded += ' ';
     excluded += set.obsRef[i];
     excluded += ' ';
-    AppendFixed(excluded, set.obsWeight[i], 12, 7);
+    AppendReportValue(excluded, set.obsWeight[i], 12, 7, "the weight of observation " +
+                                                          std::to_string(i));
     report.WriteLine(excluded);
   }
   report.Flush();

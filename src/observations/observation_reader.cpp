@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "numeric/constants.hpp"
 #include "observations/byte_order_mark.hpp"
@@ -17,12 +18,32 @@ struct Measurement {
   Extended rho;
 };
 
+constexpr const char* kLargestMeasureText = "1e9";
+
+std::string ShowReal(Extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.12Lg", x);
+  return text;
+}
+
+// A value read for `what`, within the bound of every measure.
+Extended ReadBoundedValue(TextReader& reader, const char* what) {
+  const Extended value = reader.ReadReal();
+  if (!(std::fabs(value) <= kLargestMeasureValue)) {
+    StopRun(RunErrorCode::kRangeCheckError,
+            reader.path() + ", line " + std::to_string(reader.tokenLine()) + ": " +
+                what + " " + ShowReal(value) + " is beyond " + kLargestMeasureText +
+                " in magnitude, the largest value of a measure");
+  }
+  return value;
+}
+
 // One observation: three numbers, then the rest of the line is skipped.
 Measurement ReadMeasurement(TextReader& reader) {
   Measurement m{};
-  m.epoch = reader.ReadReal();
-  m.theta = reader.ReadReal();
-  m.rho = reader.ReadReal();
+  m.epoch = ReadBoundedValue(reader, "epoch");
+  m.theta = ReadBoundedValue(reader, "position angle");
+  m.rho = ReadBoundedValue(reader, "separation");
   reader.SkipLine();
   return m;
 }

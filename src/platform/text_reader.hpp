@@ -52,6 +52,8 @@ class TextReader {
 
   // The number of the line the next character belongs to (from 1).
   long line() const { return line_; }
+  // The line of the last number read (from 1).
+  long tokenLine() const { return tokenLine_; }
   const std::string& path() const { return bytes_.path(); }
 
  private:

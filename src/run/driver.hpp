@@ -11,8 +11,8 @@
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
 #include "pipeline/orbit_pipeline.hpp"
-#include "platform/byte_file.hpp"
 #include "platform/extended.hpp"
+#include "platform/temporary_file.hpp"
 #include "search/search_state.hpp"
 
 // Iterations the orbit search may take.
@@ -30,8 +30,9 @@ struct RunState {
   // Created once at start-up, before any file is read; live for the whole run.
   std::unique_ptr<ObservationSet> observations;
   std::unique_ptr<WorkAreas> work;
-  // output.txt, created empty at start-up.
-  std::unique_ptr<ByteWriter> reportFile;
+  // The report, written under a temporary name (output.txt.partial) and
+  // made output.txt only when the run completes.
+  std::unique_ptr<TemporaryFile> reportFile;
 
   // Shared by the pipeline and the orbit search.
   CurrentOrbit orbit;
@@ -51,6 +52,19 @@ struct RunState {
 // (created afresh, lines end with a line feed), vesa3.res and ref10.res
 // (optional weight tables). Returns after a complete run; stops through
 // StopRun on an error.
+// Notes:
+//   1. The directory is locked for the whole run before any file is
+//      touched; while another run holds it the run stops at once with the
+//      file access error, touching nothing.
+//   2. A read-only output.txt, or one that is no regular file, stops the run
+//      with the file access error before anything is touched.
+//   3. The report is written under a temporary name and replaces
+//      output.txt in one step when the run completes; a run that stops in
+//      any other way (an error, the key "a", SIGINT, SIGTERM, SIGHUP) leaves
+//      the previous output.txt as it was and removes the temporary. A
+//      symbolic link output.txt stays a link: the file it names is replaced.
+//   4. With three observations or fewer the report is two empty lines, and a
+//      line on standard error says how many were read.
 void RunProgram();
 
 // Reads and prepares the observations of one pair.
