@@ -11,3 +11,4 @@ command -v ctest >/dev/null 2>&1 || need ctest cmake
 [ -f /usr/include/gmock/gmock.h ] || need GoogleMock "libgmock-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need "Google Benchmark" "libbenchmark-dev"
 [ -f "$(g++ -print-file-name=libquadmath.so)" ] || need libquadmath "libquadmath0 libgcc-12-dev"
+[ -f /usr/include/CLI/CLI.hpp ] || need CLI11 "libcli11-dev"

@@ -33,9 +33,17 @@ std::optional<ByteReader> ByteReader::OpenIfExists(std::string path) {
   return reader;
 }
 
+ByteReader ByteReader::FromBytes(std::string name, std::string bytes) {
+  ByteReader reader(std::move(name), NoOpen{});
+  reader.memory_ = std::move(bytes);
+  return reader;
+}
+
 ByteReader::ByteReader(ByteReader&& other) noexcept
     : path_(std::move(other.path_)),
       file_(std::exchange(other.file_, nullptr)),
+      memory_(std::move(other.memory_)),
+      memoryPos_(other.memoryPos_),
       ended_(other.ended_),
       pos_(other.pos_),
       len_(other.len_) {
@@ -47,12 +55,17 @@ ByteReader::~ByteReader() {
 }
 
 bool ByteReader::Refill() {
-  if (ended_ || file_ == nullptr) return false;
-  len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
-  pos_ = 0;
-  if (len_ < sizeof buffer_ && std::ferror(file_)) {
-    StopOnFileError(errno, false, path_, "reading");
+  if (ended_) return false;
+  if (file_ != nullptr) {
+    len_ = std::fread(buffer_, 1, sizeof buffer_, file_);
+    if (len_ < sizeof buffer_ && std::ferror(file_)) {
+      StopOnFileError(errno, false, path_, "reading");
+    }
+  } else {
+    len_ = memory_.copy(buffer_, sizeof buffer_, memoryPos_);
+    memoryPos_ += len_;
   }
+  pos_ = 0;
   // The first Ctrl-Z ends the file: cut the buffer there and read no more.
   if (const void* mark = std::memchr(buffer_, kEndOfFileMark, len_)) {
     len_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_);
@@ -66,7 +79,11 @@ bool ByteReader::Refill() {
 }
 
 void ByteReader::Close() {
-  if (file_ == nullptr) return;
+  if (file_ == nullptr) {
+    ended_ = true;
+    pos_ = len_ = 0;
+    return;
+  }
   std::FILE* f = std::exchange(file_, nullptr);
   ended_ = true;
   pos_ = len_ = 0;
@@ -108,6 +125,28 @@ void ByteWriter::Close() {
   const bool closed = std::fclose(f) == 0;
   if (!flushed) StopOnFileError(flushErrno, true, path_, "writing");
   if (!closed) StopOnFileError(errno, true, path_, "closing");
+}
+
+namespace {
+
+std::string RestOf(ByteReader& reader) {
+  std::string bytes;
+  for (int c = reader.Get(); c >= 0; c = reader.Get()) bytes.push_back(static_cast<char>(c));
+  reader.Close();
+  return bytes;
+}
+
+}  // namespace
+
+std::string ReadAllBytes(const std::string& path) {
+  ByteReader reader(path);
+  return RestOf(reader);
+}
+
+std::optional<std::string> ReadAllBytesIfExists(const std::string& path) {
+  std::optional<ByteReader> reader = ByteReader::OpenIfExists(path);
+  if (!reader) return std::nullopt;
+  return RestOf(*reader);
 }
 
 void DeleteFile(const std::string& path) {

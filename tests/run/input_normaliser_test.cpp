@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "observations/normalised_text.hpp"
 #include "platform/run_error.hpp"
 #include "support/files.hpp"
 
@@ -52,6 +53,12 @@ TEST(NormaliseInputFile, BytesInBytesOutAndTwiceIsOnce) {
     EXPECT_FALSE(FileExists(dir.File("input.qvk"))) << c.what;
     EXPECT_FALSE(FileExists(dir.File("input.qvr"))) << c.what;
   }
+}
+
+// Readers that must not rewrite the file normalise a copy in memory; it must
+// be the file the rewrite leaves.
+TEST(NormaliseInputFile, TheTextInMemoryIsTheFileOnDisk) {
+  for (const NormaliseCase& c : kCases) EXPECT_EQ(NormaliseObservationText(c.in), c.out) << c.what;
 }
 
 TEST(NormaliseInputFile, KeepsThePermissionBits) {
