@@ -45,8 +45,9 @@ struct PairRun {
 // many pairs records a failed one).
 //   folder  the pair's folder
 // Returns the run in any of the states above. Stops the run only for files
-// that cannot be read (input.txt missing, say) or are malformed (a report
-// that is not one of orbit: the data error).
+// that cannot be read (input.txt missing, say), for measures or weight
+// tables that a run of orbit would stop on (with its status and message),
+// and for a malformed report (the data error).
 // Notes: the report belongs to the measures when its t0 is their mean
 // epoch as printed, it has an orbit exactly when there are more than 3
 // measures, and each line of its two tables is found among the measures by

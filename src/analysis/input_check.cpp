@@ -64,36 +64,45 @@ class Findings {
   std::vector<CheckFinding> notes_;
 };
 
+// "theta and rho": the names of numbers from ... to - 1 of a measure.
+std::string NumberNames(int from, int to) {
+  std::string names;
+  for (int k = from; k < to; ++k) {
+    if (k > from) names += k == to - 1 ? " and " : ", ";
+    names += kNumberNames[k];
+  }
+  return names;
+}
+
+// "151.7 on line 2, 0.035 on line 2": numbers from ... to - 1 of a measure.
+std::string NumbersWithLines(const ScannedMeasure& m, int from, int to) {
+  std::string numbers;
+  for (int k = from; k < to; ++k) {
+    const ScannedNumber& n = m.numbers[static_cast<std::size_t>(k)];
+    if (k > from) numbers += ", ";
+    numbers += n.text + " on line " + std::to_string(n.line);
+  }
+  return numbers;
+}
+
 // A measure whose numbers do not all stand on its first line.
 std::string ShortLineWarning(const ScannedMeasure& m) {
-  const long first = m.numbers[0].line;
   int onFirst = 0;
-  while (onFirst < m.found && m.numbers[static_cast<std::size_t>(onFirst)].line == first) ++onFirst;
-  std::string text = "only " + Plural(onFirst, "number", "numbers") + " on the line; ";
-  std::string missing;
-  for (int k = onFirst; k < 3; ++k) {
-    if (!missing.empty()) missing += k == 2 ? " and " : ", ";
-    missing += kNumberNames[k];
-  }
-  if (m.found < 3) {
-    std::string taken;
-    for (int k = onFirst; k < m.found; ++k) {
-      taken += (taken.empty() ? "" : ", ") + m.numbers[static_cast<std::size_t>(k)].text +
-               " on line " + std::to_string(m.numbers[static_cast<std::size_t>(k)].line);
-    }
-    if (!taken.empty()) text += "the reader would take " + taken + " and then reach ";
-    else text += "the reader would reach ";
-    return text + "the end of the file, where a missing number reads as 0 (" + missing + ")";
+  while (onFirst < m.found &&
+         m.numbers[static_cast<std::size_t>(onFirst)].line == m.numbers[0].line)
+    ++onFirst;
+  const std::string text = "only " + Plural(onFirst, "number", "numbers") + " on the line; ";
+  if (m.found == 3) {
+    return text + "the reader would take " + NumberNames(onFirst, 3) + " from the next " +
+           (onFirst == 2 ? "number" : "numbers") + " (" + NumbersWithLines(m, onFirst, 3) +
+           ") and skip the rest of line " + std::to_string(m.numbers[2].line);
   }
   std::string taken;
-  for (int k = onFirst; k < 3; ++k) {
-    if (!taken.empty()) taken += ", ";
-    taken += m.numbers[static_cast<std::size_t>(k)].text + " on line " +
-             std::to_string(m.numbers[static_cast<std::size_t>(k)].line);
-  }
-  return text + "the reader would take " + missing + " from the next " +
-         (3 - onFirst == 1 ? "number" : "numbers") + " (" + taken +
-         ") and skip the rest of line " + std::to_string(m.numbers[2].line);
+  if (m.found > onFirst)
+    taken = "take " + NumberNames(onFirst, m.found) + " from " + NumbersWithLines(m, onFirst, m.found) + ", then ";
+  return text + "the reader would " + taken +
+         "reach the end of the file, where a missing number reads as 0 (" +
+         NumberNames(m.found, 3) + ")";
 }
 
 void CheckValues(const std::string& file, const ScannedMeasure& m, Findings& findings) {

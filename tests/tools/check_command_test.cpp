@@ -36,6 +36,11 @@ const CheckCase kCases[] = {
      "file, where a missing number reads as 0 (rho)\n"
      "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
+    {"the last two lines hold one number each", kFour + "1996\n153\n",
+     "input.txt:4: warning: only 1 number on the line; the reader would take theta from 153 on "
+     "line 5, then reach the end of the file, where a missing number reads as 0 (rho)\n"
+     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     1},
     {"a line of one number", "1993.351\n151.7 0.035\n" + kFour.substr(21) + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: only 1 number on the line; the reader would take theta and rho from "
      "the next numbers (151.7 on line 2, 0.035 on line 2) and skip the rest of line 2\n"
