@@ -99,7 +99,8 @@ std::string ShortLineWarning(const ScannedMeasure& m) {
   }
   std::string taken;
   if (m.found > onFirst)
-    taken = "take " + NumberNames(onFirst, m.found) + " from " + NumbersWithLines(m, onFirst, m.found) + ", then ";
+    taken = "take " + NumberNames(onFirst, m.found) + " from " +
+            NumbersWithLines(m, onFirst, m.found) + ", then ";
   return text + "the reader would " + taken +
          "reach the end of the file, where a missing number reads as 0 (" +
          NumberNames(m.found, 3) + ")";
@@ -110,11 +111,10 @@ void CheckValues(const std::string& file, const ScannedMeasure& m, Findings& fin
   const ScannedNumber& theta = m.numbers[1];
   const ScannedNumber& rho = m.numbers[2];
   if (epoch.valid && (epoch.value < kEarliestPlausibleEpoch || epoch.value > kLatestPlausibleEpoch))
-    findings.LineWarning(file, epoch.line,
-                         "epoch " + epoch.text + " outside " +
-                             FormatFixed(kEarliestPlausibleEpoch, 0, 0) + " ... " +
-                             FormatFixed(kLatestPlausibleEpoch, 0, 0) +
-                             " (a decimal year is expected)");
+    findings.LineWarning(
+        file, epoch.line,
+        "epoch " + epoch.text + " outside " + FormatFixed(kEarliestPlausibleEpoch, 0, 0) + " ... " +
+            FormatFixed(kLatestPlausibleEpoch, 0, 0) + " (a decimal year is expected)");
   if (theta.valid && (theta.value < 0 || theta.value >= 360))
     findings.LineWarning(file, theta.line, "theta = " + theta.text + " outside [0, 360) degrees");
   if (rho.valid && !(rho.value > 0))
@@ -163,9 +163,9 @@ void CheckDuplicates(const std::string& file, const std::vector<const ScannedMea
     const auto key = std::make_tuple(m->numbers[0].value, m->numbers[1].value, m->numbers[2].value);
     const auto [at, inserted] = firstLine.emplace(key, m->numbers[0].line);
     if (!inserted)
-      findings.LineWarning(file, m->numbers[0].line,
-                           "the same measure as line " + std::to_string(at->second) +
-                               " (a duplicate line?)");
+      findings.LineWarning(
+          file, m->numbers[0].line,
+          "the same measure as line " + std::to_string(at->second) + " (a duplicate line?)");
   }
 }
 
@@ -176,9 +176,8 @@ void NoteRun(const PairFolder& folder, const ObservationText& text, long count,
   const ObservationSet& set = *measures.set;
   if (measures.preparation.groupSize > 0) {
     findings.Note(text.name, Plural(count, "measure", "measures") + ": more than " +
-                                 std::to_string(kMaxStored) +
-                                 ", so a run thins them to " + std::to_string(set.obsCount) +
-                                 ", one for each group of " +
+                                 std::to_string(kMaxStored) + ", so a run thins them to " +
+                                 std::to_string(set.obsCount) + ", one for each group of " +
                                  std::to_string(measures.preparation.groupSize) +
                                  " consecutive lines (its measure nearest to the group's median)");
   } else if (count > 0) {
@@ -203,13 +202,14 @@ void NoteRun(const PairFolder& folder, const ObservationText& text, long count,
     low = std::min(low, set.obsWeight[i]);
     high = std::max(high, set.obsWeight[i]);
   }
-  std::string weights = low == high ? "every weight is " + Shortest(low)
-                                    : "the weights run from " + Shortest(low) + " to " +
-                                          Shortest(high);
-  findings.Note(classTable,
-                "read with " + referenceTable + ": input.txt holds no reference codes, so every "
-                "measure carries the code " + std::string(kObservationFileRef) +
-                    " and gets the same weight; scaled to a mean of 1, " + weights);
+  std::string weights = low == high
+                            ? "every weight is " + Shortest(low)
+                            : "the weights run from " + Shortest(low) + " to " + Shortest(high);
+  findings.Note(classTable, "read with " + referenceTable +
+                                ": input.txt holds no reference codes, so every "
+                                "measure carries the code " +
+                                std::string(kObservationFileRef) +
+                                " and gets the same weight; scaled to a mean of 1, " + weights);
 }
 
 }  // namespace
@@ -249,7 +249,8 @@ InputCheck CheckPairInput(const PairFolder& folder) {
   CheckWholeSet(file, complete, findings);
 
   if (count < kFewestObservationsForOrbit) {
-    findings.FileWarning(file, (count == 0 ? std::string("no measures") : "only " + Plural(count, "measure", "measures")) +
+    findings.FileWarning(file, (count == 0 ? std::string("no measures")
+                                           : "only " + Plural(count, "measure", "measures")) +
                                    ": an orbit needs at least 4, and a run computes none");
   }
   if (count > kMaxObservationLines) {

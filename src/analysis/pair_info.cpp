@@ -113,8 +113,8 @@ std::string AsciiField(std::string_view v, std::size_t longest, bool blanksAllow
   if (ok && !blanksAllowed && v.find(' ') != std::string_view::npos) ok = false;
   if (!ok) {
     fault.Fail(std::string(what) + " is 1 to " + std::to_string(longest) +
-               " printable ASCII characters" + (blanksAllowed ? "" : " without blanks") +
-               ", not " + ShownText(v));
+               " printable ASCII characters" + (blanksAllowed ? "" : " without blanks") + ", not " +
+               ShownText(v));
   }
   return std::string(v);
 }
@@ -158,9 +158,8 @@ bool SexagesimalParts(std::string_view v, const char* letters, std::string_view 
   for (const char* separators : {"::", letters}) {
     if (separators == nullptr) continue;
     const std::size_t first = v.find(separators[0]);
-    const std::size_t second = first == std::string_view::npos
-                                   ? std::string_view::npos
-                                   : v.find(separators[1], first + 1);
+    const std::size_t second =
+        first == std::string_view::npos ? std::string_view::npos : v.find(separators[1], first + 1);
     if (second == std::string_view::npos) continue;
     parts[0] = v.substr(0, first);
     parts[1] = v.substr(first + 1, second - first - 1);
@@ -194,9 +193,10 @@ Extended RightAscension(std::string_view v, const LineFault& fault) {
   } else if (PlainNumber(v, &degrees) && degrees < 360) {
     return degrees;
   }
-  fault.Fail("a right ascension is \"hh mm ss.s\", \"hh:mm:ss.s\" or \"hhhmmmss.ss\" (hours "
-             "below 24, minutes and seconds below 60) or decimal degrees below 360, not " +
-             ShownText(v));
+  fault.Fail(
+      "a right ascension is \"hh mm ss.s\", \"hh:mm:ss.s\" or \"hhhmmmss.ss\" (hours "
+      "below 24, minutes and seconds below 60) or decimal degrees below 360, not " +
+      ShownText(v));
 }
 
 Extended Declination(std::string_view v, const LineFault& fault) {
@@ -215,9 +215,10 @@ Extended Declination(std::string_view v, const LineFault& fault) {
     ok = PlainNumber(rest, &degrees);
   }
   if (!ok || degrees > 90) {
-    fault.Fail("a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
-               "60) or decimal degrees, within -90 ... +90, not " +
-               ShownText(v));
+    fault.Fail(
+        "a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
+        "60) or decimal degrees, within -90 ... +90, not " +
+        ShownText(v));
   }
   return sign * degrees;
 }
@@ -235,9 +236,10 @@ Parallax ParallaxValue(std::string_view v, const LineFault& fault) {
     p.error = error;
   }
   if (!ok || !(p.value > 0) || error < 0) {
-    fault.Fail("a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and "
-               "its error (\"33.0 +- 1.2\"), not " +
-               ShownText(v));
+    fault.Fail(
+        "a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and "
+        "its error (\"33.0 +- 1.2\"), not " +
+        ShownText(v));
   }
   return p;
 }
@@ -249,8 +251,9 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
   info.path = name;
   info.present = true;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    StopRun(RunErrorCode::kDataError, name + " starts with a UTF-8 byte-order mark (bytes EF BB "
-                                             "BF); save it as plain text without one");
+    StopRun(RunErrorCode::kDataError, name +
+                                          " starts with a UTF-8 byte-order mark (bytes EF BB "
+                                          "BF); save it as plain text without one");
   }
   std::map<std::string, long, std::less<>> seen;
   long lineNumber = 0;
@@ -266,7 +269,8 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     const std::string_view content = Trimmed(line);
     if (content.empty() || content[0] == '#') continue;
     const std::size_t eq = content.find('=');
-    if (eq == std::string_view::npos) fault.Fail("expected \"key = value\", found " + ShownText(content));
+    if (eq == std::string_view::npos)
+      fault.Fail("expected \"key = value\", found " + ShownText(content));
     const std::string_view key = Trimmed(content.substr(0, eq));
     const std::string_view value = Trimmed(content.substr(eq + 1));
     if (const auto previous = seen.find(key); previous != seen.end())
@@ -278,7 +282,8 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     } else if (key == "wds") {
       info.wds = WdsValue(value, fault);
     } else if (key == "discoverer") {
-      info.discoverer = AsciiField(value, kLongestDiscoverer, true, "a discoverer designation", fault);
+      info.discoverer =
+          AsciiField(value, kLongestDiscoverer, true, "a discoverer designation", fault);
     } else if (key == "ads") {
       info.ads = CatalogueNumber(value, 5, "an ADS", fault);
     } else if (key == "hd") {

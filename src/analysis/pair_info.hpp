@@ -34,8 +34,8 @@
 // run with the data error, naming the file and the line.
 
 struct Parallax {
-  Extended value = 0;            // mas, > 0
-  std::optional<Extended> error; // mas, >= 0; nothing when not given
+  Extended value = 0;             // mas, > 0
+  std::optional<Extended> error;  // mas, >= 0; nothing when not given
 };
 
 struct PairInfo {

@@ -48,13 +48,14 @@ class ReportLines {
   std::string_view operator[](long n) const { return lines_[static_cast<std::size_t>(n - 1)]; }
 
   [[noreturn]] void Fail(long line, const std::string& problem) const {
-    StopRun(RunErrorCode::kDataError,
-            name_ + ", line " + std::to_string(line) + ": " + problem);
+    StopRun(RunErrorCode::kDataError, name_ + ", line " + std::to_string(line) + ": " + problem);
   }
   [[noreturn]] void FailFile(const std::string& problem) const {
     StopRun(RunErrorCode::kDataError, name_ + " " + problem);
   }
-  [[noreturn]] void FailEnd(const std::string& problem) const { FailFile("ends early: " + problem); }
+  [[noreturn]] void FailEnd(const std::string& problem) const {
+    FailFile("ends early: " + problem);
+  }
 
   // Line n, which must exist; `what` names what was expected there.
   std::string_view Expect(long n, const char* what) const {
@@ -275,8 +276,8 @@ Report ParseReport(const std::string& name, std::string_view bytes) {
 
   const std::size_t measures = report.inUse.size() + report.excluded.size();
   if (measures > static_cast<std::size_t>(kMaxStored) || measures < 4) {
-    lines.FailFile("lists " + std::to_string(measures) + " measures in its tables; a report lists 4 to " +
-                   std::to_string(kMaxStored));
+    lines.FailFile("lists " + std::to_string(measures) +
+                   " measures in its tables; a report lists 4 to " + std::to_string(kMaxStored));
   }
   if (report.inUse.empty() && report.rms)
     lines.Fail(19, "RMS has a value although no measure is in use");

@@ -50,7 +50,7 @@ struct ReportElements {
 
 // One line of a table of measures.
 struct ReportedMeasure {
-  long line = 0;  // line number in the report (from 1)
+  long line = 0;               // line number in the report (from 1)
   Extended epoch = 0;          // years
   Extended rhoObserved = 0;    // arcsec
   Extended thetaObserved = 0;  // degrees
@@ -79,8 +79,8 @@ struct Report {
   std::string t0Text;  // the t0 field as written, without leading blanks
   ReportElements elements;
   // kComplete only:
-  std::optional<Extended> rms;  // arcsec; nothing when the report says "undefined"
-  Extended rmsAll = 0;          // arcsec, every measure with its weight as it is
+  std::optional<Extended> rms;            // arcsec; nothing when the report says "undefined"
+  Extended rmsAll = 0;                    // arcsec, every measure with its weight as it is
   std::vector<ReportedMeasure> inUse;     // in the report's order
   std::vector<ReportedMeasure> excluded;  // in the report's order, with ref and weight
 };

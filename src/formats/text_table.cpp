@@ -18,9 +18,9 @@ TextTable::TextTable(std::vector<TextColumn> columns) : columns_(std::move(colum
 
 void TextTable::AddRow(std::vector<std::string> cells) {
   if (cells.size() > columns_.size()) {
-    StopRun(RunErrorCode::kRangeCheckError,
-            "a table row of " + std::to_string(cells.size()) + " cells in a table of " +
-                std::to_string(columns_.size()) + " columns");
+    StopRun(RunErrorCode::kRangeCheckError, "a table row of " + std::to_string(cells.size()) +
+                                                " cells in a table of " +
+                                                std::to_string(columns_.size()) + " columns");
   }
   cells.resize(columns_.size());
   rows_.push_back(std::move(cells));
@@ -30,7 +30,8 @@ std::string TextTable::Render() const {
   std::vector<std::size_t> widths;
   for (const TextColumn& c : columns_) widths.push_back(Characters(c.heading));
   for (const auto& row : rows_)
-    for (std::size_t k = 0; k < row.size(); ++k) widths[k] = std::max(widths[k], Characters(row[k]));
+    for (std::size_t k = 0; k < row.size(); ++k)
+      widths[k] = std::max(widths[k], Characters(row[k]));
 
   std::string text;
   auto line = [&](const std::vector<std::string>& cells) {

@@ -65,7 +65,8 @@ TEST(FinishedRun, TheOutliersAreTheExcludedMeasures) {
   // The two gross errors of the example, at the epochs of its report.
   std::vector<std::string> excluded;
   for (long i = 1; i <= set.obsCount; ++i)
-    if (set.obsExcluded[i] == 3) excluded.push_back(FormatFixed(set.obsEpoch[i] + set.epochOrigin, 10, 5));
+    if (set.obsExcluded[i] == 3)
+      excluded.push_back(FormatFixed(set.obsEpoch[i] + set.epochOrigin, 10, 5));
   EXPECT_EQ(excluded, (std::vector<std::string>{"1998.32609", "2004.42391"}));
 }
 
@@ -150,8 +151,10 @@ TEST(FinishedRun, AReportOfAnotherInput) {
       {"a position angle changed", "input.txt", "264.7", "264.8"},
       {"a separation changed in its last printed place", "input.txt", "0.052", "0.0520001"},
       {"a measure added", "input.txt", "1993.844 264.7 0.052", "1993.844 264.7 0.052\n2001 1 1"},
-      {"the excluded measure's weight", "output.txt", "--------    1.0000000", "--------    2.0000000"},
-      {"the excluded measure's code", "output.txt", "--------    1.0000000", "-------A    1.0000000"},
+      {"the excluded measure's weight", "output.txt", "--------    1.0000000",
+       "--------    2.0000000"},
+      {"the excluded measure's code", "output.txt", "--------    1.0000000",
+       "-------A    1.0000000"},
       {"a measure in use changed in the report", "output.txt", "1994.71300    0.1290000",
        "1994.71300    0.1290001"},
   };

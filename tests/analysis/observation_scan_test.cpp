@@ -32,7 +32,8 @@ TEST(ObservationScan, TakesTheMeasuresOfTheReader) {
     ExpectSameAsReader(ReadFileBytes(SourceDir() + "/examples/" + name + "/input.txt"), name);
   const char* const kTexts[] = {
       "1998.5 10 0.5 a remark 7\n1999.5 20\n0.6 8 8\n\n\n2000 30 0.7\n",
-      "\n1 2 3\n4\t5\x01" "6\r7 8 9\r\n10 11",
+      "\n1 2 3\n4\t5\x01"
+      "6\r7 8 9\r\n10 11",
       "1 2\n",
       "1",
       "",

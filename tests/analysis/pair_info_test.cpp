@@ -11,22 +11,21 @@
 namespace {
 
 TEST(PairInfo, EveryKey) {
-  const PairInfo info = ParsePairInfo(
-      "pair.txt",
-      "# written by hand\r\n"
-      "name = GJ 765.2 \xCE\xB1\r\n"
-      "\r\n"
-      "   wds=19464+3344\n"
-      "discoverer = BU  137AB\n"
-      "ads = 12345\n"
-      "hd = 185501\n"
-      "hip = 96576\n"
-      "ra = 19 46 24.25\n"
-      "dec = -07 03 30.0\n"
-      "parallax = 33.0 \xC2\xB1 1.2 mas\n"
-      "reference = Doc2007d\n"
-      "source = ../wds19464+3344.txt\r"
-      "  # an indented comment");
+  const PairInfo info = ParsePairInfo("pair.txt",
+                                      "# written by hand\r\n"
+                                      "name = GJ 765.2 \xCE\xB1\r\n"
+                                      "\r\n"
+                                      "   wds=19464+3344\n"
+                                      "discoverer = BU  137AB\n"
+                                      "ads = 12345\n"
+                                      "hd = 185501\n"
+                                      "hip = 96576\n"
+                                      "ra = 19 46 24.25\n"
+                                      "dec = -07 03 30.0\n"
+                                      "parallax = 33.0 \xC2\xB1 1.2 mas\n"
+                                      "reference = Doc2007d\n"
+                                      "source = ../wds19464+3344.txt\r"
+                                      "  # an indented comment");
   EXPECT_TRUE(info.present);
   EXPECT_EQ(info.name.value(), "GJ 765.2 \xCE\xB1");
   EXPECT_EQ(info.wds.value(), "19464+3344");
@@ -46,8 +45,8 @@ TEST(PairInfo, EveryKey) {
 TEST(PairInfo, TheNotationsOfPositionAndParallax) {
   const struct {
     const char* line;
-    Extended ra;     // degrees, or -1 when the line is no right ascension
-    Extended dec;    // degrees, or -100
+    Extended ra;   // degrees, or -1 when the line is no right ascension
+    Extended dec;  // degrees, or -100
     Extended parallax;
     Extended error;  // -1: none given
   } kCases[] = {
@@ -98,8 +97,9 @@ TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
     std::string bytes;
     const char* message;  // after "Runtime error 65: data error: "
   } kCases[] = {
-      {"name = a\nfoo = 1", "pair.txt, line 2: unknown key \"foo\" (known: name, wds, discoverer, "
-                            "ads, hd, hip, ra, dec, parallax, reference, source)"},
+      {"name = a\nfoo = 1",
+       "pair.txt, line 2: unknown key \"foo\" (known: name, wds, discoverer, "
+       "ads, hd, hip, ra, dec, parallax, reference, source)"},
       {"Name = a", "pair.txt, line 1: unknown key \"Name\""},
       {"name = a\r\n\r\nname = b", "pair.txt, line 3: \"name\" is given again (first on line 1)"},
       {"just a name", "pair.txt, line 1: expected \"key = value\", found \"just a name\""},
@@ -125,7 +125,8 @@ TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
       {"parallax = 33 1.2", "a parallax is"},
       {"parallax = 33 +- 1.2 arcsec", "a parallax is"},
       {"parallax = nan", "a parallax is"},
-      {"reference = Doc 2007", "a reference code is 1 to 8 printable ASCII characters without blanks"},
+      {"reference = Doc 2007",
+       "a reference code is 1 to 8 printable ASCII characters without blanks"},
       {"reference = Doc2007dd", "a reference code is"},
       {"name = a\tb", "pair.txt, line 1: the value holds a control character"},
       {"name = \xE9t\xE9", "pair.txt, line 1: bytes that are not UTF-8 text"},

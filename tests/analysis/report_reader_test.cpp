@@ -25,7 +25,9 @@ std::string GoldenReport(const std::string& name) {
 std::string Fixed(Extended v, int width, int decimals) {
   if (v != 0 || !std::signbit(v)) return FormatFixed(v, width, decimals);
   std::string s = "-" + FormatFixed(0, 0, decimals);
-  return std::string(static_cast<std::size_t>(std::max<int>(width - static_cast<int>(s.size()), 0)), ' ') + s;
+  return std::string(static_cast<std::size_t>(std::max<int>(width - static_cast<int>(s.size()), 0)),
+                     ' ') +
+         s;
 }
 
 // The report written again from what was read, in the writer's formats:
@@ -33,9 +35,7 @@ std::string Fixed(Extended v, int width, int decimals) {
 std::string Rewritten(const Report& r) {
   if (r.kind == ReportKind::kNoOrbit) return "\n\n";
   std::string text = " \n";
-  auto value = [&text](const char* label, Extended v) {
-    text += label + Fixed(v, 22, 15) + "\n";
-  };
+  auto value = [&text](const char* label, Extended v) { text += label + Fixed(v, 22, 15) + "\n"; };
   const ReportMotion& m = r.motion;
   value("t0            =", m.t0);
   value("rho0          =", m.rho0);
@@ -210,8 +210,7 @@ const MalformedCase kMalformed[] = {
      "output.txt, line 46: text after the end of the report"},
     {"the last empty line missing", [](auto& l) { l.pop_back(); },
      "output.txt ends early: expected the second empty line at the end of the report on line 45"},
-    {"e above 10 in a full report",
-     [](auto& l) { l[11] = "e    =" + FormatFixed(10.5L, 22, 15); },
+    {"e above 10 in a full report", [](auto& l) { l[11] = "e    =" + FormatFixed(10.5L, 22, 15); },
      "line 19: expected the end of the report (e exceeds 10: no fit measures), found \"RMS="},
     {"RMS with no measure in use", ExcludeAll,
      "output.txt, line 19: RMS has a value although no measure is in use"},

@@ -1,10 +1,9 @@
-#include "platform/byte_file.hpp"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "platform/byte_file.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 #include "support/files.hpp"
@@ -30,7 +29,9 @@ TEST(ByteReaderFromBytes, HandsOutWhatTheFileWould) {
   TempDir dir;
   const std::string longText = LongText();
   const std::string withMark = longText.substr(0, 150000) + '\x1a' + "after the mark";
-  for (const std::string& bytes : {std::string(), std::string("1 2 3"), std::string("\x1a" "x"),
+  for (const std::string& bytes : {std::string(), std::string("1 2 3"),
+                                   std::string("\x1a"
+                                               "x"),
                                    longText, withMark}) {
     WriteFileBytes(dir.File("f"), bytes);
     ByteReader file(dir.File("f"));
@@ -46,7 +47,8 @@ TEST(ByteReaderFromBytes, HandsOutWhatTheFileWould) {
 }
 
 TEST(ByteReaderFromBytes, MessagesNameTheGivenName) {
-  TextReader reader = TextReader::FromBytes("pairs/a/input.txt", "1 2\r\n3 x4", LineEnds::kCarriageReturn);
+  TextReader reader =
+      TextReader::FromBytes("pairs/a/input.txt", "1 2\r\n3 x4", LineEnds::kCarriageReturn);
   EXPECT_EQ(reader.ReadReal(), 1);
   EXPECT_EQ(reader.ReadReal(), 2);
   EXPECT_EQ(reader.ReadReal(), 3);

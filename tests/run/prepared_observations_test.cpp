@@ -1,9 +1,8 @@
 // The observations orbit-tools reads without touching the files must be the
 // ones a run prepares: the run's own rewrite of input.txt on disk and its
 // dispatcher against the rewrite in memory and PrepareObservations.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -60,8 +59,8 @@ void ExpectAgreement(const std::string& what, const TempDir& dir) {
                        NormaliseObservationText(ReadFileBytes(dir.File("input.txt")))};
   auto set = std::make_unique<ObservationSet>();
   auto work = std::make_unique<ObsArray<Extended>>();
-  const ObservationPreparation done = PrepareObservations(
-      *set, *work, text, dir.File("vesa3.res"), dir.File("ref10.res"));
+  const ObservationPreparation done =
+      PrepareObservations(*set, *work, text, dir.File("vesa3.res"), dir.File("ref10.res"));
   const std::unique_ptr<ObservationSet> byRun = PreparedByRun(dir.path());
   ExpectSameSet(*byRun, *set, what);
   EXPECT_EQ(done.weighted, byRun->obsCount >= kFewestObservationsForOrbit) << what;

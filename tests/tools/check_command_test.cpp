@@ -26,29 +26,35 @@ struct CheckCase {
 
 const CheckCase kCases[] = {
     {"a line of two numbers takes rho from the next line",
-     kFour.substr(0, 21) + "1993.844 264.7\n1994.713 285.1 0.129\n1997.789 303.0 0.166\n1997.8 303.3 0.166\n",
+     kFour.substr(0, 21) +
+         "1993.844 264.7\n1994.713 285.1 0.129\n1997.789 303.0 0.166\n1997.8 303.3 0.166\n",
      "input.txt:2: warning: only 2 numbers on the line; the reader would take rho from the next "
      "number (1994.713 on line 3) and skip the rest of line 3\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"the last line without rho", kFour + "1997.789 303.0\n",
      "input.txt:4: warning: only 2 numbers on the line; the reader would reach the end of the "
      "file, where a missing number reads as 0 (rho)\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"the last two lines hold one number each", kFour + "1996\n153\n",
      "input.txt:4: warning: only 1 number on the line; the reader would take theta from 153 on "
      "line 5, then reach the end of the file, where a missing number reads as 0 (rho)\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"a line of one number", "1993.351\n151.7 0.035\n" + kFour.substr(21) + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: only 1 number on the line; the reader would take theta and rho from "
      "the next numbers (151.7 on line 2, 0.035 on line 2) and skip the rest of line 2\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"tokens that are not numbers; text after rho is no problem",
      "1993.351 151.7 0.035\n19x3.844 264.7 0.05 remark\n1994.713 285,1 0.129\n1997.789 303.0 0.1\n",
-     "input.txt:2: warning: \"19x3.844\" is not a number (the epoch is expected; a run stops here)\n"
+     "input.txt:2: warning: \"19x3.844\" is not a number (the epoch is expected; a run stops "
+     "here)\n"
      "input.txt:3: warning: \"285,1\" is not a number (theta is expected; a run stops here)\n"
      "verdict: 2 warnings in 4 measures\n",
      1},
@@ -65,26 +71,34 @@ const CheckCase kCases[] = {
      "input.txt:4: warning: theta = -3.0 outside [0, 360) degrees\n"
      "input.txt:4: warning: rho = -0.1 is not above 0\n"
      "input.txt:5: warning: theta = 360 outside [0, 360) degrees\n"
-     "input.txt: note: 5 measures\n" + kNoTables + "verdict: 6 warnings in 5 measures\n",
+     "input.txt: note: 5 measures\n" +
+         kNoTables + "verdict: 6 warnings in 5 measures\n",
      1},
-    {"milliarcseconds", "1993.351 151.7 35\n1993.844 264.7 52\n1994.713 285.1 20.5\n1997.789 303.0 166\n",
+    {"milliarcseconds",
+     "1993.351 151.7 35\n1993.844 264.7 52\n1994.713 285.1 20.5\n1997.789 303.0 166\n",
      "input.txt: warning: every separation exceeds 20 arcsec (the smallest is 20.5): likely "
      "milliarcseconds, where arcseconds are expected\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
-    {"one epoch", "2000.5 151.7 0.035\n2000.5 264.7 0.05\n2000.50 285.1 0.129\n2000.5 303.0 0.166\n",
+    {"one epoch",
+     "2000.5 151.7 0.035\n2000.5 264.7 0.05\n2000.50 285.1 0.129\n2000.5 303.0 0.166\n",
      "input.txt: warning: all measures have the same epoch, 2000.5: no motion to fit an orbit to\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
-    {"one position", "2000.5 151.7 0.035\n2001.5 151.7 0.035\n2002.5 151.7 0.035\n2003.5 151.7 0.035\n",
+    {"one position",
+     "2000.5 151.7 0.035\n2001.5 151.7 0.035\n2002.5 151.7 0.035\n2003.5 151.7 0.035\n",
      "input.txt: warning: all measures have the same position (theta 151.7, rho 0.035): no motion "
      "to fit an orbit to\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"a duplicate line, written otherwise",
      "2000.5 151.7 0.035\n2001.5 152.7 0.036\n2000.50 151.70 0.0350\n2003.5 154.7 0.036\n",
      "input.txt:3: warning: the same measure as line 1 (a duplicate line?)\n"
-     "input.txt: note: 4 measures\n" + kNoTables + "verdict: 1 warning in 4 measures\n",
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
     {"too few measures", "2000.5 151.7 0.035\n2001.5 151.7 0.036\n",
      "input.txt: warning: only 2 measures: an orbit needs at least 4, and a run computes none\n"
@@ -162,7 +176,8 @@ TEST(CheckCommand, FilesARunCannotReadStopWithTheRunsStatus) {
   WriteFileBytes(dir.File("vesa3.res"), "allmal  1   0  0.0  0.010\n");
   r = RunOrbitTools({"check", "-C", "."}, dir.path());
   EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.err, "Runtime error 2: file not found: ref10.res (it must exist when vesa3.res does)\n");
+  EXPECT_EQ(r.err,
+            "Runtime error 2: file not found: ref10.res (it must exist when vesa3.res does)\n");
 
   WriteFileBytes(dir.File("ref10.res"), "--------  3\n");
   r = RunOrbitTools({"check"}, dir.path());
@@ -173,7 +188,8 @@ TEST(CheckCommand, FilesARunCannotReadStopWithTheRunsStatus) {
 TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
   std::string input;
   for (int i = 0; i < 24951; ++i)
-    input += std::to_string(1900 + i / 100.0) + " 10 " + std::to_string(0.5 + i % 100 / 1000.0) + "\n";
+    input +=
+        std::to_string(1900 + i / 100.0) + " 10 " + std::to_string(0.5 + i % 100 / 1000.0) + "\n";
   TempDir dir;
   WriteFileBytes(dir.File("input.txt"), input);
   const ProgramResult r = RunOrbitTools({"check"}, dir.path());

@@ -60,7 +60,9 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
 
 TEST(ToolsCommandLine, TheFolderOptionAndAFolderThatIsNotThere) {
   TempDir dir;
-  WriteFileBytes(dir.File("input.txt"), "2000.5 151.7 0.035\n2001.5 152.7 0.036\n2002.5 153.7 0.036\n2003.5 154.7 0.036\n");
+  WriteFileBytes(
+      dir.File("input.txt"),
+      "2000.5 151.7 0.035\n2001.5 152.7 0.036\n2002.5 153.7 0.036\n2003.5 154.7 0.036\n");
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"check", "-C", dir.path()},
         std::vector<std::string>{"check", "--directory", dir.path()},
