@@ -1,5 +1,7 @@
 #include <memory>
 
+#include <CLI/CLI.hpp>
+
 #include "analysis/input_check.hpp"
 #include "formats/check_listing.hpp"
 #include "platform/standard_output.hpp"

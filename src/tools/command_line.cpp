@@ -1,6 +1,8 @@
 #include "tools/command_line.hpp"
 
-#include <algorithm>
+#include <cctype>
+
+#include <CLI/CLI.hpp>
 
 #include "platform/run_error.hpp"
 #include "platform/standard_output.hpp"
@@ -48,6 +50,12 @@ void StopOnUnknownSubcommand(const std::vector<std::string>& arguments) {
 }
 
 }  // namespace
+
+void AddFolderOption(CLI::App& command, PairFolder& folder) {
+  command.add_option("-C,--directory", folder.directory,
+                     "The pair's folder (default: the current directory)")
+      ->type_name("DIR");
+}
 
 int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::string& version) {
   CLI::App app("Companion of orbit: works on the folder of one pair after (or before) a run.",

@@ -23,5 +23,5 @@ inline constexpr int kStatusWarnings = 1;
 
 // The option every subcommand that works on a pair's folder takes, spelled
 // the same everywhere: -C DIR (--directory DIR), default the current
-// directory.
+// directory. (Defined with the command line.)
 void AddFolderOption(CLI::App& command, PairFolder& folder);
