@@ -30,8 +30,9 @@ struct PairRun {
   PairMeasures measures;
   RunState state = RunState::kNoReport;
   // For every state but kComplete: why the run cannot be analysed, a
-  // sentence for a message (e.g. "output.txt does not match input.txt; run
-  // orbit again").
+  // sentence for a message that names the file (for kMismatch the folder,
+  // unless it is the current directory: "pairs/a: output.txt does not match
+  // input.txt; run orbit again").
   std::string problem;
   // Present unless kNoReport.
   std::optional<Report> report;
