@@ -5,7 +5,7 @@
 
 #include "geometry/ephemeris.hpp"
 #include "geometry/thiele_innes.hpp"
-#include "numeric/angle_reduction.hpp"
+#include "motion/report_residuals.hpp"
 #include "numeric/constants.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
@@ -45,24 +45,8 @@ void WriteValue(ByteWriter& report, const char* label, Extended value) {
   report.WriteLine(line);
 }
 
-struct Residuals {
-  SkyPosition model;
-  Extended dRho = 0;    // observed - computed, arcsec
-  Extended dTheta = 0;  // degrees, reduced by whole turns
-  Extended arc = 0;     // dTheta as arcsec along the observed separation
-};
-
-Residuals ResidualsOf(const OrbitElements& record, const ObservationSet& set, long i) {
-  Residuals r;
-  r.model = PositionFromElements(record, set.obsEpoch[i]);
-  r.dRho = set.obsRho[i] - r.model.rho;
-  r.dTheta = ReduceAngleDifference(set.obsTheta[i] - r.model.theta);
-  r.arc = r.dTheta * kPi * set.obsRho[i] / 180;
-  return r;
-}
-
 // The nine fields of a table line.
-std::string TableLine(const ObservationSet& set, long i, const Residuals& r) {
+std::string TableLine(const ObservationSet& set, long i, const ObservationResidual& r) {
   static const char* const kColumns[] = {"Rho(obs)", "Theta(obs)", "Rho(c)", "Theta(c)",
                                          "dRho",     "dTheta",     "X",      "Y"};
   const std::string ofObservation = " of observation " + std::to_string(i);
@@ -121,27 +105,10 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
   report.WriteLine();
   if (finalOrbit.e > kLargestReportedEccentricity) return;
 
-  long inUse = 0;
-  Extended weightInUse = 0;
-  for (long i = 1; i <= set.obsCount; ++i) {
-    if (set.obsExcluded[i] != 0) continue;
-    ++inUse;
-    weightInUse += set.obsWeight[i];
-  }
-  Extended sumInUse = 0;
-  Extended sumAll = 0;
-  // k scales the weights of the observations in use to a mean of 1.
-  const Extended k = inUse > 0 && weightInUse > 0 ? inUse / weightInUse : 0;
-  for (long i = 1; i <= set.obsCount; ++i) {
-    const Residuals r = ResidualsOf(record, set, i);
-    const Extended squares = r.dRho * r.dRho + r.arc * r.arc;
-    const Extended w = set.obsWeight[i];
-    if (set.obsExcluded[i] == 0) sumInUse += (k * w) * (k * w) * squares;
-    sumAll += w * w * squares;
-  }
+  const ReportFitMeasures fit = ComputeReportFitMeasures(record, set);
   std::string line = "RMS=";
-  if (k > 0) {
-    AppendReportValue(line, std::sqrt(0.5L / inUse * sumInUse), 22, 15, "RMS");
+  if (fit.k > 0) {
+    AppendReportValue(line, fit.rms, 22, 15, "RMS");
   } else {
     line += kUndefinedField;
   }
@@ -149,7 +116,7 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
   report.WriteLine();
   report.WriteLine("RMS");
   if (set.obsCount > 0) {
-    WriteValue(report, "all obs.=", std::sqrt(0.5L / set.obsCount * sumAll));
+    WriteValue(report, "all obs.=", fit.rmsAll);
   } else {
     report.WriteLine(std::string("all obs.=") + kUndefinedField);
   }
@@ -157,12 +124,12 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
 
   report.WriteLine(kResidualTableHeader);
   for (long i = 1; i <= set.obsCount; ++i)
-    if (set.obsExcluded[i] == 0) report.WriteLine(TableLine(set, i, ResidualsOf(record, set, i)));
+    if (set.obsExcluded[i] == 0) report.WriteLine(TableLine(set, i, ResidualOf(record, set, i)));
   report.WriteLine();
   report.WriteLine("excluded:");
   for (long i = 1; i <= set.obsCount; ++i) {
     if (set.obsExcluded[i] == 0) continue;
-    std::string excluded = TableLine(set, i, ResidualsOf(record, set, i));
+    std::string excluded = TableLine(set, i, ResidualOf(record, set, i));
     excluded += ' ';
     excluded += set.obsRef[i];
     excluded += ' ';

@@ -46,6 +46,17 @@ inline constexpr long kMaxObservationLines = 24950;
 //      sums or products could overflow.
 void ReadObservations(ObservationSet& set, const std::string& path);
 
+// An observation file held in memory, as the input normaliser leaves it
+// (NormaliseObservationText makes that text from the stored bytes).
+struct ObservationText {
+  std::string name;   // the file's name, used in messages
+  std::string bytes;  // its contents
+};
+
+// ReadObservations of a file held in memory; the same results, the same
+// stops, with the file's own name in the messages.
+void ReadObservations(ObservationSet& set, const ObservationText& text);
+
 // Makes the epochs relative to their mean.
 //   set  with obsCount > 1: epochOrigin := epochOrigin / obsCount, and the
 //        stored epochs 1 ... min(obsCount, kMaxStored) lose it
@@ -68,6 +79,8 @@ int ThinningGroupSize(long lineCount);
 //         the representatives' epochs (call FinishObservationSet next)
 //   path  the observation file, read again from its beginning
 void ThinObservations(ObservationSet& set, const std::string& path);
+// ThinObservations of a file held in memory.
+void ThinObservations(ObservationSet& set, const ObservationText& text);
 
 // One observation of a thinning group, in file order.
 struct GroupedObservation {

@@ -75,9 +75,19 @@ std::optional<ByteReader> ByteReader::OpenIfExists(std::string path) {
   return reader;
 }
 
+ByteReader ByteReader::FromBytes(std::string name, std::string bytes) {
+  ByteReader reader(std::move(name), NoOpen{});
+  reader.memory_ = std::move(bytes);
+  reader.inMemory_ = true;
+  return reader;
+}
+
 ByteReader::ByteReader(ByteReader&& other) noexcept
     : path_(std::move(other.path_)),
       fd_(std::exchange(other.fd_, -1)),
+      memory_(std::move(other.memory_)),
+      memoryPos_(other.memoryPos_),
+      inMemory_(other.inMemory_),
       ended_(other.ended_),
       pos_(other.pos_),
       len_(other.len_) {
@@ -89,10 +99,16 @@ ByteReader::~ByteReader() {
 }
 
 bool ByteReader::Refill() {
-  if (ended_ || fd_ < 0) return false;
-  const ssize_t got = ReadRetrying(fd_, buffer_, sizeof buffer_);
-  if (got < 0) StopOnFileError(errno, false, path_, "reading");
-  len_ = static_cast<std::size_t>(got);
+  if (ended_) return false;
+  if (inMemory_) {
+    len_ = memory_.copy(buffer_, sizeof buffer_, memoryPos_);
+    memoryPos_ += len_;
+  } else {
+    if (fd_ < 0) return false;
+    const ssize_t got = ReadRetrying(fd_, buffer_, sizeof buffer_);
+    if (got < 0) StopOnFileError(errno, false, path_, "reading");
+    len_ = static_cast<std::size_t>(got);
+  }
   pos_ = 0;
   // The first Ctrl-Z ends the file: cut the buffer there and read no more.
   if (const void* mark = std::memchr(buffer_, kEndOfFileMark, len_)) {
@@ -107,14 +123,22 @@ bool ByteReader::Refill() {
 }
 
 void ByteReader::Rewind() {
-  if (fd_ < 0) StopRun(RunErrorCode::kFileNotOpen, path_);
-  if (lseek(fd_, 0, SEEK_SET) != 0) StopOnFileError(errno, false, path_, "reading");
+  if (inMemory_) {
+    memoryPos_ = 0;
+  } else {
+    if (fd_ < 0) StopRun(RunErrorCode::kFileNotOpen, path_);
+    if (lseek(fd_, 0, SEEK_SET) != 0) StopOnFileError(errno, false, path_, "reading");
+  }
   ended_ = false;
   pos_ = len_ = 0;
 }
 
 void ByteReader::Close() {
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    ended_ = true;
+    pos_ = len_ = 0;
+    return;
+  }
   const int fd = std::exchange(fd_, -1);
   ended_ = true;
   pos_ = len_ = 0;
@@ -167,6 +191,28 @@ void ByteWriter::Close() {
   Flush();
   const int fd = std::exchange(fd_, -1);
   if (close(fd) != 0) StopOnFileError(errno, true, path_, "closing");
+}
+
+namespace {
+
+std::string RestOf(ByteReader& reader) {
+  std::string bytes;
+  for (int c = reader.Get(); c >= 0; c = reader.Get()) bytes.push_back(static_cast<char>(c));
+  reader.Close();
+  return bytes;
+}
+
+}  // namespace
+
+std::string ReadAllBytes(const std::string& path) {
+  ByteReader reader(path);
+  return RestOf(reader);
+}
+
+std::optional<std::string> ReadAllBytesIfExists(const std::string& path) {
+  std::optional<ByteReader> reader = ByteReader::OpenIfExists(path);
+  if (!reader) return std::nullopt;
+  return RestOf(*reader);
 }
 
 void DeleteFile(const std::string& path) {

@@ -22,6 +22,10 @@ class ByteReader {
   // Opens the file, or returns nothing when it does not exist. Any other
   // failure (a file that exists but cannot be read) stops the run.
   static std::optional<ByteReader> OpenIfExists(std::string path);
+  // Reads bytes held in memory as if they were the file `name` (which is
+  // used in messages only; nothing is opened). The first Ctrl-Z ends them
+  // as it ends a file.
+  static ByteReader FromBytes(std::string name, std::string bytes);
 
   ByteReader(ByteReader&& other) noexcept;
   ByteReader& operator=(ByteReader&&) = delete;
@@ -57,6 +61,11 @@ class ByteReader {
 
   std::string path_;
   int fd_ = -1;
+  // The bytes of a reader made by FromBytes, handed out through the buffer
+  // like those of a file.
+  std::string memory_;
+  std::size_t memoryPos_ = 0;
+  bool inMemory_ = false;
   bool ended_ = false;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
@@ -104,6 +113,12 @@ class ByteWriter {
   std::size_t used_ = 0;
   char buffer_[1 << 16];
 };
+
+// The bytes of a file up to its end (its physical end or its first Ctrl-Z);
+// a failure stops the run.
+std::string ReadAllBytes(const std::string& path);
+// ReadAllBytes, or nothing when the file does not exist.
+std::optional<std::string> ReadAllBytesIfExists(const std::string& path);
 
 // Deletes a file; a failure stops the run.
 void DeleteFile(const std::string& path);

@@ -37,6 +37,8 @@ class TextReader {
   TextReader(std::string path, LineEnds lineEnds);
   // Nothing when the file does not exist; other failures stop the run.
   static std::optional<TextReader> OpenIfExists(std::string path, LineEnds lineEnds);
+  // Reads bytes held in memory as the text file `name` (used in messages).
+  static TextReader FromBytes(std::string name, std::string bytes, LineEnds lineEnds);
 
   bool AtEnd() { return bytes_.AtEnd(); }
   // True at the end of the file or when the next character ends the line.

@@ -6,29 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every folder of examples/ that holds an input.txt, sorted by name.
-std::vector<std::string> ExampleNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(SourceDir() + "/examples"))
-    if (entry.is_directory() && fs::exists(entry.path() / "input.txt"))
-      names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string GoldenDir() { return SourceDir() + "/tests/golden"; }
 
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(const std::string& want, const std::string& got) {
@@ -50,13 +38,10 @@ class GoldenOutput : public testing::TestWithParam<std::string> {};
 
 TEST_P(GoldenOutput, ReportIsTheKeptOne) {
   const std::string& name = GetParam();
-  const std::string source = SourceDir() + "/examples/" + name;
   const std::string golden = GoldenDir() + "/" + name + "/output.txt";
   ASSERT_TRUE(FileExists(golden)) << "no kept report " << golden;
   TempDir dir;
-  for (const char* file : {"input.txt", "vesa3.res", "ref10.res"})
-    if (FileExists(source + "/" + file))
-      WriteFileBytes(dir.File(file), ReadFileBytes(source + "/" + file));
+  CopyExampleFolder(name, dir.path(), false);
   const ProgramResult run = RunOrbit(dir.path());
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::string want = ReadFileBytes(golden);
@@ -65,18 +50,15 @@ TEST_P(GoldenOutput, ReportIsTheKeptOne) {
 }
 
 std::string TestName(const testing::TestParamInfo<std::string>& info) {
-  std::string s = info.param;
-  std::replace_if(
-      s.begin(), s.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-      '_');
-  return s;
+  return TestNameOf(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenOutput, testing::ValuesIn(ExampleNames()), TestName);
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenOutput, testing::ValuesIn(ExampleFolderNames()),
+                         TestName);
 
 // Every kept report belongs to an example, so none is left behind unchecked.
 TEST(GoldenOutputFiles, EachBelongsToAnExample) {
-  const std::vector<std::string> names = ExampleNames();
+  const std::vector<std::string> names = ExampleFolderNames();
   EXPECT_GE(names.size(), 7u);
   for (const fs::directory_entry& entry : fs::directory_iterator(GoldenDir())) {
     if (!entry.is_directory()) continue;

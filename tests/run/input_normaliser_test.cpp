@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "observations/normalised_text.hpp"
 #include "platform/run_error.hpp"
 #include "support/call_journal.hpp"
 #include "support/files.hpp"
@@ -85,6 +86,12 @@ TEST(NormaliseInputFile, ALinkStaysALink) {
   EXPECT_FALSE(FileExists(dir.File("data/star.qvk")));
   EXPECT_FALSE(FileExists(dir.File("data/star.qvr")));
   EXPECT_FALSE(FileExists(dir.File("input.qvk")));
+}
+
+// Readers that must not rewrite the file normalise a copy in memory; it must
+// be the file the rewrite leaves.
+TEST(NormaliseInputFile, TheTextInMemoryIsTheFileOnDisk) {
+  for (const NormaliseCase& c : kCases) EXPECT_EQ(NormaliseObservationText(c.in), c.out) << c.what;
 }
 
 TEST(NormaliseInputFile, KeepsThePermissionBits) {

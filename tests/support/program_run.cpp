@@ -136,3 +136,10 @@ ProgramResult RunOrbit(const std::string& directory, const std::optional<std::st
                        int timeoutSeconds) {
   return RunProcess(ORBIT_EXECUTABLE, {}, directory, input, timeoutSeconds);
 }
+
+#ifdef ORBIT_TOOLS_EXECUTABLE
+ProgramResult RunOrbitTools(const std::vector<std::string>& args, const std::string& directory,
+                            const std::optional<std::string>& input, int timeoutSeconds) {
+  return RunProcess(ORBIT_TOOLS_EXECUTABLE, args, directory, input, timeoutSeconds);
+}
+#endif

@@ -52,3 +52,8 @@ ProgramResult RunProcess(const std::string& program, const std::vector<std::stri
 ProgramResult RunOrbit(const std::string& directory,
                        const std::optional<std::string>& input = std::nullopt,
                        int timeoutSeconds = 300);
+
+// The orbit-tools program of this build, run the same way with `args`.
+ProgramResult RunOrbitTools(const std::vector<std::string>& args, const std::string& directory,
+                            const std::optional<std::string>& input = std::nullopt,
+                            int timeoutSeconds = 300);

@@ -1,0 +1,26 @@
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "analysis/input_check.hpp"
+#include "formats/check_listing.hpp"
+#include "platform/standard_output.hpp"
+#include "tools/subcommand.hpp"
+
+namespace {
+
+SubcommandAction AddCheckOptions(CLI::App& command) {
+  auto folder = std::make_shared<PairFolder>();
+  AddFolderOption(command, *folder);
+  return [folder] {
+    const InputCheck check = CheckPairInput(*folder);
+    WriteStandardOutput(CheckListing(check));
+    return check.warnings > 0 ? kStatusWarnings : 0;
+  };
+}
+
+}  // namespace
+
+extern const Subcommand kCheckCommand{
+    "check", "Check input.txt and the weight tables before a run, changing nothing",
+    AddCheckOptions};

@@ -1,0 +1,12 @@
+#include "tools/subcommands.hpp"
+
+// Each subcommand is defined in its own file, src/tools/<name>_command.cpp.
+extern const Subcommand kCheckCommand;
+
+const std::vector<const Subcommand*>& Subcommands() {
+  // In the order the help lists them; a new subcommand is one line here.
+  static const std::vector<const Subcommand*> all = {
+      &kCheckCommand,
+  };
+  return all;
+}
