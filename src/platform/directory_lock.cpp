@@ -47,6 +47,11 @@ std::string Shown(const std::string& directory) {
 DirectoryLock::DirectoryLock(const std::string& directory, LockMode mode) {
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int failure = fd < 0 ? errno : 0;
+  // A folder that is not there (or not a folder) has no files to work on:
+  // that is the error, not the lock.
+  if (failure == ENOENT || failure == ENOTDIR)
+    StopRun(RunErrorCode::kPathNotFound, Shown(directory) + " is not a directory (" +
+                                             std::strerror(failure) + ")");
   if (fd >= 0) {
     const int operation = (mode == LockMode::kExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     int locked = 0;

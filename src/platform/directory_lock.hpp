@@ -34,7 +34,8 @@ enum class LockMode { kExclusive, kShared };
 
 class DirectoryLock {
  public:
-  //   directory  path of the directory ("." for the current one)
+  //   directory  path of the directory ("." for the current one); one that
+  //              does not exist stops the run with the path not found error
   DirectoryLock(const std::string& directory, LockMode mode);
   ~DirectoryLock();
   DirectoryLock(DirectoryLock&& other) noexcept;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
 
 #ifndef ORBIT_VERSION
@@ -10,8 +11,6 @@
 #endif
 
 namespace {
-
-constexpr int kUsageError = 64;  // EX_USAGE of sysexits.h
 
 constexpr const char* kUsage =
     "Usage: orbit\n"
@@ -56,5 +55,5 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   }
   complaint += ")\n";
   WriteToStandardError(complaint + kUsage);
-  return kUsageError;
+  return static_cast<int>(RunErrorCode::kUsageError);
 }

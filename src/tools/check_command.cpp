@@ -4,7 +4,8 @@
 
 #include "analysis/input_check.hpp"
 #include "formats/check_listing.hpp"
-#include "platform/standard_output.hpp"
+#include "platform/directory_lock.hpp"
+#include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
@@ -13,6 +14,8 @@ SubcommandAction AddCheckOptions(CLI::App& command) {
   auto folder = std::make_shared<PairFolder>();
   AddFolderOption(command, *folder);
   return [folder] {
+    // Never while a run rewrites the folder's files.
+    const DirectoryLock lock(folder->directory, LockMode::kShared);
     const InputCheck check = CheckPairInput(*folder);
     WriteStandardOutput(CheckListing(check));
     return check.warnings > 0 ? kStatusWarnings : 0;

@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/run_error.hpp"
-#include "platform/standard_output.hpp"
+#include "platform/standard_streams.hpp"
 #include "tools/subcommands.hpp"
 
 namespace {

@@ -58,14 +58,23 @@ TEST(DirectoryLock, OtherDirectoriesAreFree) {
   EXPECT_EQ(Refusal(two.path(), LockMode::kExclusive), std::nullopt);
 }
 
-TEST(DirectoryLock, MissingDirectoryIsUsedUnlockedWithAWarning) {
+// A folder that is not there is the error itself, not a lock to do without.
+TEST(DirectoryLock, MissingDirectoryStopsWithPathNotFound) {
   TempDir dir;
-  testing::internal::CaptureStderr();
-  DirectoryLock lock(dir.File("none"), LockMode::kExclusive);
-  const std::string warning = testing::internal::GetCapturedStderr();
-  EXPECT_FALSE(lock.held());
-  EXPECT_EQ(warning.rfind("warning: " + dir.File("none") + " cannot be locked (", 0), 0u)
-      << warning;
+  WriteFileBytes(dir.File("plain"), "not a folder");
+  for (const std::string& path : {dir.File("none"), dir.File("plain")}) {
+    try {
+      DirectoryLock lock(path, LockMode::kShared);
+      ADD_FAILURE() << path << " was locked";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.status(), 3);
+      EXPECT_EQ(stop.message().rfind("Runtime error 3: path not found: " + path +
+                                         " is not a directory (",
+                                     0),
+                0u)
+          << stop.message();
+    }
+  }
 }
 
 TEST(FindLockHolder, AFileThatNoOneLocks) {

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/directory_lock.hpp"
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
@@ -202,3 +203,22 @@ TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
 }
 
 }  // namespace
+
+// The subcommands read a pair's folder only while no run works in it.
+TEST(CheckCommand, RefusesWhileARunWorksButNotBesideAnotherReader) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kFour + "2003.5 154.7 0.036\n");
+  ProgramResult r;
+  {
+    const DirectoryLock run(dir.path(), LockMode::kExclusive);
+    r = RunOrbitTools({"check"}, dir.path());
+  }
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("another run is working in "), std::string::npos) << r.err;
+  {
+    const DirectoryLock otherReader(dir.path(), LockMode::kShared);
+    r = RunOrbitTools({"check"}, dir.path());
+  }
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+}

@@ -72,9 +72,9 @@ TEST(ToolsCommandLine, TheFolderOptionAndAFolderThatIsNotThere) {
     EXPECT_EQ(r.out.rfind(dir.File("input.txt") + ": note: 4 measures\n", 0), 0u) << r.out;
   }
   const ProgramResult r = RunOrbitTools({"check", "-C", dir.File("none")}, "/");
-  EXPECT_EQ(r.exitStatus, 2);
-  EXPECT_EQ(r.err, "Runtime error 2: file not found: " + dir.File("none/input.txt") +
-                       " (opening for reading: No such file or directory)\n");
+  EXPECT_EQ(r.exitStatus, 3);
+  EXPECT_EQ(r.err, "Runtime error 3: path not found: " + dir.File("none") +
+                       " is not a directory (No such file or directory)\n");
 }
 
 // A result that cannot be written is a failure, never status 0.
