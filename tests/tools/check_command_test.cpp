@@ -59,6 +59,13 @@ const CheckCase kCases[] = {
      "input.txt:3: warning: \"285,1\" is not a number (theta is expected; a run stops here)\n"
      "verdict: 2 warnings in 4 measures\n",
      1},
+    {"numbers beyond the bound of a measure", kFour + "1997.789 303.0 1e10\n-2e9 0 1\n",
+     "input.txt:4: warning: rho 1e10 is beyond 1000000000 in magnitude, more than any measure (a "
+     "run stops here)\n"
+     "input.txt:5: warning: the epoch -2e9 is beyond 1000000000 in magnitude, more than any "
+     "measure (a run stops here)\n"
+     "verdict: 2 warnings in 5 measures\n",
+     1},
     {"a byte-order mark", "\xEF\xBB\xBF" + kFour + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: the file starts with a UTF-8 byte-order mark (bytes EF BB BF); save "
      "it as plain text without one (a run stops here)\n"
