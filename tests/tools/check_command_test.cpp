@@ -10,6 +10,7 @@
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/readme_blocks.hpp"
 
 namespace {
 
@@ -191,6 +192,21 @@ TEST(CheckCommand, FilesARunCannotReadStopWithTheRunsStatus) {
   r = RunOrbitTools({"check"}, dir.path());
   EXPECT_EQ(r.exitStatus, 201);
   EXPECT_NE(r.err.find("ref10.res, line 1: class 3"), std::string::npos) << r.err;
+}
+
+// The README's example of a listing is what check writes for its input.
+TEST(CheckCommand, TheReadmeExample) {
+  const std::vector<std::string> input = ReadmeCodeBlockAfter("For a folder whose `input.txt` holds");
+  const std::vector<std::string> listing = ReadmeCodeBlockAfter("`orbit-tools check` writes");
+  ASSERT_FALSE(input.empty());
+  ASSERT_FALSE(listing.empty());
+  TempDir dir;
+  std::string bytes;
+  for (const std::string& line : input) bytes += line + "\n";
+  WriteFileBytes(dir.File("input.txt"), bytes);
+  const ProgramResult r = RunOrbitTools({"check"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(LinesOf(r.out), listing);
 }
 
 TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
