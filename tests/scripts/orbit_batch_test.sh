@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# scripts/orbit-batch on folders of the examples as pairs: the reports of a
+# single run, one record per pair, the same files with one job and with
+# four, a corrupt pair and a time limit failing alone, a stopped batch
+# resumed, unchanged pairs not run again, hostile folder names, and the
+# messages for what is missing.
+#   orbit_batch_test.sh ORBIT ORBIT_TOOLS
+set -euo pipefail
+
+ORBIT="$1"
+ORBIT_TOOLS="$2"
+SOURCE="$(cd "$(dirname "$0")/../.." && pwd)"
+# shellcheck source=tests/scripts/script_test_support.sh
+source "$SOURCE/tests/scripts/script_test_support.sh"
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+cd "$tmp"
+batch() { "$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" "$@"; }
+
+examples=()
+for dir in "$SOURCE"/examples/*/; do examples+=("$(basename "$dir")"); done
+
+echo "== every example and a corrupt pair, four jobs"
+make_pairs all "${examples[@]}" corrupt
+status=0
+batch all -j 4 >all.out 2>&1 || status=$?
+check_equal "status with one pair failed" 1 "$status"
+for name in "${examples[@]}"; do
+  check "all/$name/output.txt is the report of a single run" \
+    cmp -s "all/$name/output.txt" "$SOURCE/tests/golden/$name/output.txt"
+  check "all/$name/console.log is kept" test -s "all/$name/console.log"
+  check_equal "all/$name's status" 0 "$(recorded "all/$name" status)"
+done
+check_equal "the corrupt pair's status" 106 "$(recorded all/corrupt status)"
+check_equal "the corrupt pair's message" \
+  'Runtime error 106: invalid numeric format: "2x4.7" in input.txt, line 2' \
+  "$(recorded all/corrupt message)"
+check "the corrupt pair has no report" test ! -e all/corrupt/output.txt
+check "the last line counts the pairs" \
+  grep -q -x "orbit-batch: $((${#examples[@]} + 1)) pairs, ${#examples[@]} complete, 1 failed" all.out
+
+echo "== one job and four give the same files; hostile names stay names"
+small=(gj765.2 synthetic-exact synthetic-retrograde hostile corrupt)
+names=(gj765.2 synthetic-exact synthetic-retrograde "$HOSTILE_NAME" corrupt)
+make_pairs one "${small[@]}"
+make_pairs four "${small[@]}"
+batch one -j 1 >one.out 2>&1 || true
+batch four --jobs 4 >four.out 2>&1 || true
+same_pairs one four "${names[@]}"
+check "the hostile pair's report" \
+  cmp -s "one/$HOSTILE_NAME/output.txt" "$SOURCE/tests/golden/gj765.2/output.txt"
+check "no command was run from a folder name" test ! -e pwned -a ! -e one/pwned -a ! -e four/pwned
+
+echo "== an unchanged pair is not run again; a changed one is"
+before="$(stat -c %i one/gj765.2/output.txt) $(stat -c %i one/synthetic-exact/output.txt)"
+cp "$SOURCE/examples/synthetic-retrograde/input.txt" one/synthetic-exact/input.txt
+batch one >again.out 2>&1 || true
+check "gj765.2 is not run again" grep -q -x 'gj765.2: unchanged since its last complete run, not run again' again.out
+check_equal "gj765.2's report is the same file" "${before%% *}" "$(stat -c %i one/gj765.2/output.txt)"
+check "the changed pair runs again" grep -q '^synthetic-exact: complete in' again.out
+check "and gives the report of its new measures" \
+  cmp -s one/synthetic-exact/output.txt "$SOURCE/tests/golden/synthetic-retrograde/output.txt"
+check "the corrupt pair is tried again" grep -q '^corrupt: failed with status 106' again.out
+batch one --force >forced.out 2>&1 || true
+check "--force runs every pair" test "$(grep -c ': complete in' forced.out)" -eq 4
+
+echo "== a pair stopped at the time limit fails alone"
+make_pairs limit synthetic-noisy synthetic-exact
+status=0
+batch limit --timeout 1 -j 2 >limit.out 2>&1 || status=$?
+check_equal "status with the time limit" 1 "$status"
+check_equal "the stopped pair's status" 124 "$(recorded limit/synthetic-noisy status)"
+check_equal "its message" "stopped at the time limit of 1 s" "$(recorded limit/synthetic-noisy message)"
+check "it keeps no half-made report" test ! -e limit/synthetic-noisy/output.txt -a \
+  ! -e limit/synthetic-noisy/output.txt.partial
+
+echo "== a stopped batch resumed runs only the rest"
+order=(gj765.2 synthetic-exact synthetic-retrograde synthetic-weights)
+make_pairs resume "${order[@]}"
+# The script itself in the background (not the function, whose subshell
+# would take the signal), as a user's kill or a scheduler reaches it.
+"$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" resume -j 1 \
+  >stopped.out 2>&1 &
+runner=$!
+for _ in $(seq 600); do
+  complete=$( (cat resume/*/batch-run.txt 2>/dev/null || true) | grep -c -x 'status=0' || true)
+  [ "$complete" -ge 2 ] && break
+  sleep 0.05
+done
+kill -TERM "$runner"
+status=0
+wait "$runner" || status=$?
+check_equal "status of the stopped batch" 143 "$status"
+done_before=()
+for name in "${order[@]}"; do
+  if [ -f "resume/$name/batch-run.txt" ] && [ "$(recorded "resume/$name" status)" = 0 ]; then
+    done_before+=("$name")
+  fi
+done
+check "some pairs were complete and some not when it stopped" \
+  test "${#done_before[@]}" -ge 2 -a "${#done_before[@]}" -lt 4
+declare -A stamp
+for name in "${done_before[@]}"; do
+  stamp[$name]="$(stat -c '%i %Y' "resume/$name/output.txt" "resume/$name/console.log")"
+done
+rows_before=$(($(wc -l <resume/batch.joblog) - 1))
+batch resume -j 1 --resume >resumed.out 2>&1
+check_equal "the resumed batch started only the rest" "$((4 - rows_before))" \
+  "$(grep -c ': complete in' resumed.out)"
+for name in "${done_before[@]}"; do
+  check_equal "$name was left alone" "${stamp[$name]}" \
+    "$(stat -c '%i %Y' "resume/$name/output.txt" "resume/$name/console.log")"
+done
+for name in "${order[@]}"; do
+  check "resume/$name/output.txt after the resumed batch" \
+    cmp -s "resume/$name/output.txt" "$SOURCE/tests/golden/$name/output.txt"
+done
+check_equal "one job log row per pair" 4 "$(cut -f 1 resume/batch.joblog | sed 1d | sort -u | wc -l)"
+mkdir resume/newcomer && cp "$SOURCE/examples/gj765.2/input.txt" resume/newcomer/
+status=0
+batch resume --resume >changed.out 2>&1 || status=$?
+check_equal "--resume with other pairs is refused" 64 "$status"
+check "and says why" grep -q 'are not those the stopped batch started with' changed.out
+
+echo "== what is missing is named"
+expect_failure() {  # STATUS MESSAGE COMMAND...
+  local want="$1" message="$2" status=0
+  shift 2
+  "$@" >failure.out 2>&1 || status=$?
+  check_equal "status of: $*" "$want" "$status"
+  check "message of: $*" grep -q -F -- "$message" failure.out
+}
+expect_failure 2 "orbit-batch: nowhere: no such folder" batch nowhere
+mkdir empty
+expect_failure 2 "no pair folders (PAIRS/NAME with input.txt)" batch empty
+expect_failure 64 "unknown option: --frobnicate" batch one --frobnicate
+expect_failure 64 "--jobs takes a whole number above 0, not: 0" batch one --jobs 0
+expect_failure 2 "orbit: /no/orbit is no program" \
+  "$SOURCE/scripts/orbit-batch" --orbit /no/orbit --orbit-tools "$ORBIT_TOOLS" one
+# A PATH with the tools the script needs but GNU parallel.
+mkdir bin
+for tool in bash dirname find sort flock nproc cat mv rm grep cmp mkdir sed sha256sum cut; do
+  ln -s "$(command -v "$tool")" bin/
+done
+expect_failure 2 "GNU parallel is not installed (the Debian package parallel)" \
+  env PATH="$tmp/bin" bash "$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" --orbit-tools \
+  "$ORBIT_TOOLS" one
+status=0
+batch --help >help.out || status=$?
+check_equal "--help status" 0 "$status"
+check "--help names the options" grep -q -e '--sshloginfile FILE' help.out
+
+finish
