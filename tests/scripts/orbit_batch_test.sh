@@ -123,7 +123,40 @@ batch resume --resume >changed.out 2>&1 || status=$?
 check_equal "--resume with other pairs is refused" 64 "$status"
 check "and says why" grep -q 'are not those the stopped batch started with' changed.out
 
-echo "== what is missing is named"
+echo "== on two machines reached through ssh"
+# A stand-in for ssh that runs the command here, in a folder that plays the
+# home of the machine named (GNU parallel's transfers go through it too).
+mkdir -p homes
+cat >fake-ssh <<SSH
+#!/usr/bin/env bash
+while [ "\$#" -gt 0 ]; do
+  case "\$1" in
+    -l | -p | -o | -i | -F | -S) shift 2 ;;
+    -*) shift ;;
+    *) break ;;
+  esac
+done
+host="\$1"
+shift
+[ "\${1:-}" = -- ] && shift
+mkdir -p "$tmp/homes/\$host"
+cd "$tmp/homes/\$host" && HOME="$tmp/homes/\$host" exec bash -c "\$*"
+SSH
+chmod +x fake-ssh
+printf '%s\n' "# two machines" "1/$tmp/fake-ssh first" "1/$tmp/fake-ssh second" >machines
+make_pairs remote gj765.2 synthetic-exact synthetic-retrograde hostile
+status=0
+batch remote --sshloginfile machines >remote.out 2>&1 || status=$?
+check_equal "status of the batch on two machines" 0 "$status"
+for name in gj765.2 synthetic-exact synthetic-retrograde "$HOSTILE_NAME"; do
+  check "remote/$name/output.txt came back" \
+    cmp -s "remote/$name/output.txt" "$SOURCE/tests/golden/$(example_of "$name")/output.txt"
+  check_equal "remote/$name's status" 0 "$(recorded "remote/$name" status)"
+done
+check_equal "the machines that ran pairs, as the job log names them" \
+  "$tmp/fake-ssh first,$tmp/fake-ssh second" "$(sed 1d remote/batch.joblog | cut -f 2 | sort -u | paste -s -d ,)"
+check "nothing is left on them, nothing was run from a name" test -z "$(find homes -type f)" -a ! -e pwned
+printf '%s\n' ":" >local-machine
 expect_failure() {  # STATUS MESSAGE COMMAND...
   local want="$1" message="$2" status=0
   shift 2
@@ -131,6 +164,10 @@ expect_failure() {  # STATUS MESSAGE COMMAND...
   check_equal "status of: $*" "$want" "$status"
   check "message of: $*" grep -q -F -- "$message" failure.out
 }
+expect_failure 64 'lists ":" (this machine); list it as localhost' \
+  batch remote --sshloginfile local-machine
+
+echo "== what is missing is named"
 expect_failure 2 "orbit-batch: nowhere: no such folder" batch nowhere
 mkdir empty
 expect_failure 2 "no pair folders (PAIRS/NAME with input.txt)" batch empty
