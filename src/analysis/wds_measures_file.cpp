@@ -216,20 +216,23 @@ std::string RulerLabel(std::string_view token) {
 // each labelled column.
 std::vector<std::size_t> ReadRuler(const FileLine& line) {
   std::vector<std::size_t> starts;
-  std::string labels;
+  std::vector<std::string> labels;
   const std::string& text = line.text();
   for (std::size_t pos = text.find_first_not_of(' '); pos != std::string::npos;
        pos = text.find_first_not_of(' ', pos)) {
     const std::size_t end = std::min(text.find(' ', pos), text.size());
-    labels += (labels.empty() ? "" : ", ") + RulerLabel(std::string_view(text).substr(pos, end - pos));
+    labels.push_back(RulerLabel(std::string_view(text).substr(pos, end - pos)));
     starts.push_back(pos);
     pos = end;
   }
-  std::string wanted;
-  for (const char* label : kRulerLabels) wanted += (wanted.empty() ? "" : ", ") + std::string(label);
-  if (labels != wanted)
-    line.Fail("the ruler of ORBITAL ELEMENTS names the columns " + ShownText(labels, 100) +
+  if (!std::equal(labels.begin(), labels.end(), kRulerLabels.begin(), kRulerLabels.end())) {
+    std::string named, wanted;
+    for (const std::string& label : labels)
+      named += (named.empty() ? "" : ", ") + (label.empty() ? std::string("(no name)") : label);
+    for (const char* label : kRulerLabels) wanted += (wanted.empty() ? "" : ", ") + std::string(label);
+    line.Fail("the ruler of ORBITAL ELEMENTS names the columns " + ShownText(named, 100) +
               "; this reader takes " + wanted + " in this order");
+  }
   return starts;
 }
 

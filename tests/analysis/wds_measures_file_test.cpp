@@ -350,6 +350,10 @@ TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
        "f.txt, line 44: the ruler of ORBITAL ELEMENTS names the columns \"a, P, i, Node, T, e, "
        "omega, G, Reference\"; this reader takes P, a, i, Node, T, e, omega, G, Reference in "
        "this order"},
+      {"a ruler with a column of no name",  // found by the fuzz target
+       EditedExcerpt([](auto& lines) { lines[43].replace(13, 1, "-"); }), {},
+       "f.txt, line 44: the ruler of ORBITAL ELEMENTS names the columns \"(no name), P, a, i, "
+       "Node, T, e, omega, G, Reference\""},
       {"an element that is no number",
        EditedExcerpt([](auto& lines) { lines[44].replace(48, 6, "76,953"); }), {},
        "f.txt, line 45: the field of i (columns 47-56) holds \"76,953\", which is no value with "
