@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "analysis/csv_records.hpp"
 #include "analysis/shown_text.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
@@ -66,41 +67,6 @@ std::vector<std::pair<long, std::string_view>> ContentLines(std::string_view byt
   return lines;
 }
 
-std::vector<std::string> CsvFields(const std::string& file, long number, std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t pos = 0;
-  while (true) {
-    while (pos < line.size() && IsSpace(line[pos])) ++pos;
-    std::string field;
-    if (pos < line.size() && line[pos] == '"') {
-      ++pos;
-      while (true) {
-        if (pos >= line.size()) StopOnLine(file, number, "a quoted field that does not end");
-        if (line[pos] == '"') {
-          if (pos + 1 < line.size() && line[pos + 1] == '"') {
-            field.push_back('"');
-            pos += 2;
-            continue;
-          }
-          ++pos;
-          break;
-        }
-        field.push_back(line[pos++]);
-      }
-      while (pos < line.size() && IsSpace(line[pos])) ++pos;
-      if (pos < line.size() && line[pos] != ',')
-        StopOnLine(file, number, "text after the closing quote of a field");
-    } else {
-      const std::size_t end = std::min(line.find(',', pos), line.size());
-      field = Trimmed(line.substr(pos, end - pos));
-      pos = end;
-    }
-    fields.push_back(field);
-    if (pos >= line.size()) return fields;
-    ++pos;  // the comma
-  }
-}
-
 std::vector<std::string> BlankFields(std::string_view line) {
   std::vector<std::string> fields;
   std::size_t pos = 0;
@@ -112,6 +78,32 @@ std::vector<std::string> BlankFields(std::string_view line) {
     fields.emplace_back(line.substr(pos, end - pos));
     pos = end;
   }
+}
+
+// The rows of the table, without blank lines and comments: CSV when the
+// first of its lines holds a comma.
+std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
+  const auto lines = ContentLines(bytes);
+  std::vector<Row> rows;
+  if (lines.empty()) return rows;
+  if (lines.front().second.find(',') == std::string_view::npos) {
+    for (const auto& [number, line] : lines) rows.push_back({number, BlankFields(line)});
+    return rows;
+  }
+  // Comment lines emptied (their line ends kept, so that lines keep their
+  // numbers): a quote in a comment is no field's.
+  std::string text(bytes);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+    if (Trimmed(std::string_view(text).substr(start, end - start)).rfind('#', 0) == 0)
+      std::fill(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end), ' ');
+    start = end + 1;
+  }
+  for (CsvRecord& record : ReadCsvRecords(name, text, true)) {
+    if (record.fields.size() == 1 && record.fields[0].empty()) continue;
+    rows.push_back({record.line, std::move(record.fields)});
+  }
+  return rows;
 }
 
 // A line with a field that is neither a number nor missing.
@@ -180,34 +172,30 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
                                 bool widePair) {
   MeasureImport result;
   result.source = name;
-  const auto lines = ContentLines(bytes);
-  if (lines.empty())
+  const std::vector<Row> rows = RowsOf(name, bytes);
+  if (rows.empty())
     StopRun(RunErrorCode::kDataError, name + ": no rows of measures (only blank lines and comments)");
-  const bool csv = lines.front().second.find(',') != std::string_view::npos;
-  auto fieldsOf = [&](const std::pair<long, std::string_view>& line) {
-    return csv ? CsvFields(name, line.first, line.second) : BlankFields(line.second);
-  };
 
   // Without columns given the first line must be a header; with them it is
   // one only when a field of epoch, theta or rho holds text, so that a first
   // row with a reference code in another column is not taken for a header.
-  const std::vector<std::string> top = fieldsOf(lines.front());
+  const std::vector<std::string>& top = rows.front().fields;
   if (!columns && !IsHeader(top))
-    StopOnLine(name, lines.front().first,
+    StopOnLine(name, rows.front().line,
                "no header line names the columns; name them with --columns (e.g. "
                "--columns epoch,theta,rho)");
   const std::vector<TableColumn> named =
-      columns ? *columns : ColumnsOfHeader(name, lines.front().first, top);
-  const std::array<std::size_t, 3> places = PlacesOf(name, lines.front().first, named);
+      columns ? *columns : ColumnsOfHeader(name, rows.front().line, top);
+  const std::array<std::size_t, 3> places = PlacesOf(name, rows.front().line, named);
   bool header = !columns;
   for (std::size_t place : places)
     header = header || (place < top.size() && !IsMissing(top[place]) && !IsNumber(top[place]));
   const std::size_t first = header ? 1 : 0;
   const std::size_t needed = *std::max_element(places.begin(), places.end()) + 1;
 
-  for (std::size_t k = first; k < lines.size(); ++k) {
-    const long number = lines[k].first;
-    const std::vector<std::string> fields = fieldsOf(lines[k]);
+  for (std::size_t k = first; k < rows.size(); ++k) {
+    const long number = rows[k].line;
+    const std::vector<std::string>& fields = rows[k].fields;
     ++result.linesRead;
     if (fields.size() < needed)
       StopOnLine(name, number,

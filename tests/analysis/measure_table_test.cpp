@@ -34,6 +34,11 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
   } kCases[] = {
       {"CSV with a header", "epoch,theta,rho\n1993.351,151.7,0.035\n1993.844,264.7,0.052\n", {},
        {"2: 1993.351 151.7 0.035", "3: 1993.844 264.7 0.052"}},
+      {"a comment with a quote and a comma; a quoted field over two lines",
+       "# Smith's \"list, 2024\nepoch,theta,rho,note\n1993.351,151.7,0.035,\"two\nlines\"\n"
+       "1994.713,285.1,0.129,\n",
+       {},
+       {"3: 1993.351 151.7 0.035", "5: 1994.713 285.1 0.129"}},
       {"quoted header names with units, CR LF, blanks around fields",
        "\"Epoch\", \"PA (deg)\", \"Sep [arcsec]\", \"Ref\"\r\n 1993.351 , 151.7 , 0.035 , "
        "Hor2011\r\n",
