@@ -102,14 +102,24 @@ void SvgCanvas::Text(PagePoint at, std::string_view text, std::string_view class
   text_ += Attribute("x", at.x) + Attribute("y", at.y);
   if (anchor == TextAnchor::kMiddle) text_ += " text-anchor=\"middle\"";
   if (anchor == TextAnchor::kEnd) text_ += " text-anchor=\"end\"";
-  if (degrees != 0)
-    text_ += " transform=\"rotate(" + std::to_string(degrees) + " " + SvgNumber(at.x) + " " +
-             SvgNumber(at.y) + ")\"";
-  text_ += ">" + EscapeMarkup(text) + "</text>\n";
+  if (degrees != 0) {
+    text_ += " transform=\"rotate(";
+    text_ += std::to_string(degrees);
+    text_ += ' ';
+    text_ += SvgNumber(at.x);
+    text_ += ' ';
+    text_ += SvgNumber(at.y);
+    text_ += ")\"";
+  }
+  text_ += '>';
+  text_ += EscapeMarkup(text);
+  text_ += "</text>\n";
 }
 
 void SvgCanvas::Title(std::string_view text) {
-  text_ += "<title>" + EscapeMarkup(text) + "</title>\n";
+  text_ += "<title>";
+  text_ += EscapeMarkup(text);
+  text_ += "</title>\n";
 }
 
 std::string SvgCanvas::Finish() {

@@ -4,6 +4,7 @@
 extern const Subcommand kCheckCommand;
 extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
+extern const Subcommand kPageCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -11,6 +12,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kCheckCommand,
       &kPlotCommand,
       &kResidualsCommand,
+      &kPageCommand,
   };
   return all;
 }

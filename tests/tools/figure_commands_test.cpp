@@ -43,11 +43,23 @@ TEST(FigureCommands, TheFigureOnStandardOutputOrInTheFile) {
   }
 }
 
+TEST(FigureCommands, ThePageOnStandardOutputOrInTheFile) {
+  TempDir dir;
+  WriteFigureFolder("synthetic-outliers", dir.path());
+  const ProgramResult shown = RunOrbitTools({"page", "-C", dir.path()}, ".");
+  ASSERT_EQ(shown.exitStatus, 0) << shown.err;
+  EXPECT_EQ(shown.err, "");
+  EXPECT_EQ(shown.out.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n", 0), 0u);
+  const ProgramResult written = RunOrbitTools({"page", "--output", "orbit.html"}, dir.path());
+  ASSERT_EQ(written.exitStatus, 0) << written.err;
+  EXPECT_EQ(ReadFileBytes(dir.File("orbit.html")), shown.out);
+}
+
 TEST(FigureCommands, AFolderWithoutAFigureStops) {
   TempDir dir;
   WriteFigureFolder("gj765.2", dir.path());
   const std::string report = ReadFileBytes(dir.File("output.txt"));
-  for (const char* command : kFigureCommands) {
+  for (const char* command : {"plot", "residuals", "page"}) {
     SCOPED_TRACE(command);
     std::remove(dir.File("output.txt").c_str());
     ProgramResult r = RunOrbitTools({command, "-C", dir.path()}, ".");
