@@ -15,9 +15,9 @@ std::string SharedFigureCss(std::string_view root) {
              "sans-serif; }\n" +
          r + " text { fill: #1a1a1a; font-size: 12px; }\n" +
          r + " .title { font-size: 18px; font-weight: bold; }\n" +
-         r + " .subtitle { font-size: 12.5px; fill: #333333; }\n" +
-         r + " .axis-title { font-size: 12.5px; }\n" +
-         r + " .tick-label { font-size: 11px; fill: #333333; }\n" +
+         r + " .subtitle { font-size: 13px; fill: #333333; }\n" +
+         r + " .axis-title { font-size: 13px; }\n" +
+         r + " .tick-label { font-size: 12px; fill: #333333; }\n" +
          r + " .background { fill: #ffffff; }\n" +
          r + " .frame { fill: none; stroke: #404040; stroke-width: 1; }\n" +
          r + " .tick { stroke: #404040; stroke-width: 1; }\n" +

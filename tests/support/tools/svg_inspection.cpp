@@ -112,7 +112,7 @@ std::vector<std::string> OutsideTheViewBox(const pugi::xml_document& document) {
       const Extended size = classes.find("title") != std::string::npos &&
                                     classes.find("subtitle") == std::string::npos
                                 ? 18
-                                : 12.5L;
+                                : 13;
       std::size_t characters = 0;
       for (const char c : std::string(node.child_value()))
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
