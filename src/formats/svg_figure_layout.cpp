@@ -28,6 +28,7 @@ constexpr Extended kPanelGap = 14;
 constexpr Extended kResidualHeadroom = 1.15L;  // of the largest residual shown
 constexpr Extended kOffScaleFactor = 3;        // see LayOutResidualFigure
 constexpr Extended kSmallestResidualRange = 1e-6L;  // arcsec, when all are 0
+constexpr int kMostLabelDecimals = 4;
 
 }  // namespace
 
@@ -148,6 +149,8 @@ ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure) {
   layout.rhoValue = ValueToPage(-range, range, layout.rhoPanel.Bottom(), layout.rhoPanel.top);
   layout.arcValue = ValueToPage(-range, range, layout.arcPanel.Bottom(), layout.arcPanel.top);
   layout.valueTicks = NiceTicks(-range, range, 4);
+  if (layout.valueTicks.decimals > kMostLabelDecimals)
+    layout.valueExponent = -layout.valueTicks.decimals;
   layout.legendTop = layout.arcPanel.Bottom() + kBelowFrameToLegend;
   layout.height = layout.legendTop + kLegendRowHeight + kBottomMargin;
   return layout;

@@ -105,6 +105,10 @@ struct ResidualFigureLayout {
   ValueToPage arcValue;  // arcsec up the lower panel
   AxisTicks timeTicks;
   AxisTicks valueTicks;  // the same in both panels
+  // The value ticks are labelled in units of 10^valueExponent arcsec: 0
+  // (arcsec) unless the labels would need more than 4 decimals, then the
+  // power of ten of the tick step.
+  int valueExponent = 0;
   // Residuals beyond this size (arcsec) are drawn at the panel's edge: an
   // excluded measure far off the scale of those in use does not squeeze
   // them into a line.

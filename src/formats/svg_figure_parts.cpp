@@ -1,5 +1,9 @@
 #include "formats/svg_figure_parts.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "formats/markup_text.hpp"
 #include "formats/shown_numbers.hpp"
 
@@ -42,8 +46,19 @@ std::string ShortenedTitle(const std::string& title, std::size_t longest) {
   return title;
 }
 
-std::string TickLabel(const AxisTicks& ticks, Extended value) {
-  return WithMinusSign(FixedText(value, ticks.decimals));
+std::string TickLabel(const AxisTicks& ticks, Extended value, int exponent) {
+  const Extended unit = std::pow(10.0L, static_cast<Extended>(exponent));
+  return WithMinusSign(FixedText(value / unit, std::max(0, ticks.decimals + exponent)));
+}
+
+std::string PowerOfTen(int exponent) {
+  static const char* const kDigits[] = {"\xE2\x81\xB0", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3",
+                                        "\xE2\x81\xB4", "\xE2\x81\xB5", "\xE2\x81\xB6",
+                                        "\xE2\x81\xB7", "\xE2\x81\xB8", "\xE2\x81\xB9"};
+  std::string text = "10";
+  if (exponent < 0) text += "\xE2\x81\xBB";  // superscript minus
+  for (const char digit : std::to_string(std::abs(exponent))) text += kDigits[digit - '0'];
+  return text;
 }
 
 void DrawBottomTicks(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& ticks,
@@ -58,13 +73,13 @@ void DrawBottomTicks(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& t
 }
 
 void DrawLeftTicks(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& ticks,
-                   const ValueToPage& y, bool labelled) {
+                   const ValueToPage& y, int exponent) {
   for (const Extended v : ticks.values) {
     const Extended at = y(v);
     canvas.Line({frame.left, at}, {frame.left + kTickLength, at}, "tick");
     canvas.Line({frame.Right(), at}, {frame.Right() - kTickLength, at}, "tick");
-    if (labelled)
-      canvas.Text({frame.left - 6, at + 4}, TickLabel(ticks, v), "tick-label", TextAnchor::kEnd);
+    canvas.Text({frame.left - 6, at + 4}, TickLabel(ticks, v, exponent), "tick-label",
+                TextAnchor::kEnd);
   }
 }
 

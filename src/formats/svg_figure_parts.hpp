@@ -17,17 +17,21 @@ std::string SharedFigureCss(std::string_view root);
 // bytes), ending in an ellipsis when it was longer.
 std::string ShortenedTitle(const std::string& title, std::size_t longest);
 
-// The label of a tick value, with the tick step's decimals and a minus sign.
-std::string TickLabel(const AxisTicks& ticks, Extended value);
+// The label of a tick value, with the tick step's decimals and a minus sign,
+// counted in units of 10^exponent ("5" for 5e-8 with exponent -8).
+std::string TickLabel(const AxisTicks& ticks, Extended value, int exponent = 0);
+
+// A power of ten as set in type: "10\u207B\u2078" for -8.
+std::string PowerOfTen(int exponent);
 
 // Tick marks with their labels along the bottom side of a frame, at the
 // page x of each value.
 void DrawBottomTicks(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& ticks,
                      const ValueToPage& x);
-// Tick marks along the left side, at the page y of each value, labelled
-// unless `labelled` is false.
+// Tick marks along the left side, at the page y of each value, labelled in
+// units of 10^exponent.
 void DrawLeftTicks(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& ticks,
-                   const ValueToPage& y, bool labelled = true);
+                   const ValueToPage& y, int exponent = 0);
 // Faint grid lines across the frame at the ticks.
 void DrawGrid(SvgCanvas& canvas, const PageBox& frame, const AxisTicks& xTicks,
               const ValueToPage& x, const AxisTicks& yTicks, const ValueToPage& y);

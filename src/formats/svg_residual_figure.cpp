@@ -56,7 +56,7 @@ void DrawPanel(SvgCanvas& canvas, const ResidualFigure& figure, const ResidualFi
     canvas.EndGroup();
   }
   canvas.Rect({panel.left, panel.top}, panel.width, panel.height, "frame");
-  DrawLeftTicks(canvas, panel, layout.valueTicks, y);
+  DrawLeftTicks(canvas, panel, layout.valueTicks, y, layout.valueExponent);
   for (const Extended v : layout.timeTicks.values) {
     const Extended at = layout.time(v);
     canvas.Line({at, panel.Bottom()}, {at, panel.Bottom() - 5}, "tick");
@@ -65,8 +65,10 @@ void DrawPanel(SvgCanvas& canvas, const ResidualFigure& figure, const ResidualFi
       canvas.Text({at, panel.Bottom() + 15}, TickLabel(layout.timeTicks, v), "tick-label",
                   TextAnchor::kMiddle);
   }
-  canvas.Text({panel.left - 56, panel.top + panel.height / 2}, axisTitle, "axis-title",
-              TextAnchor::kMiddle, -90);
+  const std::string unit =
+      layout.valueExponent == 0 ? "arcsec" : PowerOfTen(layout.valueExponent) + " arcsec";
+  canvas.Text({panel.left - 56, panel.top + panel.height / 2},
+              std::string(axisTitle) + " (" + unit + ")", "axis-title", TextAnchor::kMiddle, -90);
   canvas.EndGroup();
 }
 
@@ -87,10 +89,10 @@ std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& n
 
   bool offScale = false;
   DrawPanel(canvas, figure, layout, layout.rhoPanel, layout.rhoValue, "panel rho",
-            "d\xCF\x81 (arcsec)", false, [](const ResidualPoint& p) { return p.dRho; },
+            "d\xCF\x81", false, [](const ResidualPoint& p) { return p.dRho; },
             &offScale);
   DrawPanel(canvas, figure, layout, layout.arcPanel, layout.arcValue, "panel arc",
-            "\xCF\x81\xC2\xB7" "d\xCE\xB8 (arcsec)", true,
+            "\xCF\x81\xC2\xB7" "d\xCE\xB8", true,
             [](const ResidualPoint& p) { return p.arc; }, &offScale);
   const PageBox& lower = layout.arcPanel;
   canvas.Text({lower.left + lower.width / 2, lower.Bottom() + 34}, "epoch (year)", "axis-title",

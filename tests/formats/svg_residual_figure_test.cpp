@@ -12,6 +12,7 @@
 #include "analysis/residual_figure.hpp"
 #include "formats/svg_figure_layout.hpp"
 #include "formats/shown_numbers.hpp"
+#include "formats/svg_figure_parts.hpp"
 #include "numeric/constants.hpp"
 #include "support/files.hpp"
 #include "support/tools/svg_inspection.hpp"
@@ -101,6 +102,37 @@ TEST(ResidualFigureSvg, EveryResidualInBothPanels) {
     EXPECT_EQ(xs[0], xs[1]) << "the panels share the time axis";
     EXPECT_EQ(OutsideTheViewBox(document), std::vector<std::string>{});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Residuals of exact measures are of the order of 1e-8 arcsec: the labels
+// count in a power of ten, named in the axis titles, and stay short.
+TEST(ResidualFigureSvg, TinyResidualsAreLabelledInAPowerOfTen) {
+  TempDir dir;
+  WriteFigureFolder("synthetic-exact", dir.path());
+  const ResidualFigure figure = MakeResidualFigure(ReadFinishedRun(PairFolder{dir.path()}));
+  const ResidualFigureLayout layout = LayOutResidualFigure(figure);
+  ASSERT_LT(layout.valueExponent, -4);
+  pugi::xml_document document;
+  ASSERT_EQ(ParseDocument(ResidualFigureSvg(figure, "x"), document), "");
+  std::size_t titled = 0;
+  for (const pugi::xml_node& title : ElementsOfClass(document, "text", "axis-title"))
+    titled += std::string(title.child_value()).find(PowerOfTen(layout.valueExponent) + " arcsec") !=
+                      std::string::npos
+                  ? 1
+                  : 0;
+  EXPECT_EQ(titled, 2u);
+  for (const pugi::xml_node& panel : ElementsOfClass(document, "g", "panel"))
+    for (const pugi::xml_node& label : ElementsOfClass(panel, "text", "tick-label")) {
+      const std::string text = label.child_value();
+      EXPECT_EQ(text.find('.'), std::string::npos) << text;
+      EXPECT_LE(text.size(), 6u) << text;
+    }
+  EXPECT_EQ(PowerOfTen(-8), "10\xE2\x81\xBB\xE2\x81\xB8");
+  EXPECT_EQ(PowerOfTen(12), "10\xC2\xB9\xC2\xB2");
 }
 
 }  // namespace
