@@ -84,8 +84,11 @@ std::string ObservationFileText(const std::vector<ImportedMeasure>& measures) {
 
 std::string PairInfoText(const ImportedPairInfo& info) {
   std::string text = "# imported by orbit-tools from " + OneLine(info.source) + "\n";
+  // pair.txt's reader drops the blanks around a value, so a value of blanks
+  // alone is none and its entry is left out.
   auto entry = [&text](const char* key, const std::optional<std::string>& value) {
-    if (value && !value->empty()) text += std::string(key) + " = " + OneLine(*value) + "\n";
+    if (value && value->find_first_not_of(" \t") != std::string::npos)
+      text += std::string(key) + " = " + OneLine(*value) + "\n";
   };
   entry("name", info.name);
   entry("wds", info.wds);

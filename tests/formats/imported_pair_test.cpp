@@ -94,6 +94,10 @@ TEST(ImportedPair, NoTextCanAddALineToPairInfo) {
   EXPECT_FALSE(read.hd);
   EXPECT_EQ(read.source.value(), "wds\\x0Ahd = 1.txt");
   EXPECT_EQ(read.discoverer.value(), "\\xE9t\\xE9");
+  // A value of blanks alone, which pair.txt cannot hold, is left out
+  // (found by the fuzz target).
+  info.source = SourceName("dir/  ");
+  EXPECT_FALSE(ParsePairInfo("pair.txt", PairInfoText(info)).source);
   // UTF-8 stays as it is.
   info.name = "\xCE\xB1 Cen";
   EXPECT_EQ(ParsePairInfo("pair.txt", PairInfoText(info)).name.value(), "\xCE\xB1 Cen");
