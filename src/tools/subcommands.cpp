@@ -6,6 +6,7 @@ extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
 extern const Subcommand kImportCommand;
+extern const Subcommand kIndexCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -15,6 +16,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kResidualsCommand,
       &kPageCommand,
       &kImportCommand,
+      &kIndexCommand,
   };
   return all;
 }
