@@ -4,7 +4,6 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,14 +77,14 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
                                                elements[8] + " " + elements[9],
                                                elements[10],
                                                elements[11]};
-  const std::regex comment(R"(#   (\w+) +=\s(.+) \+/- (\S+))");
+  // "#   NAME = VALUE [UNIT] +/- ERROR"
   std::vector<std::string> names, values, errs;
   for (const std::string& line : LinesOf(pairText)) {
-    std::smatch m;
-    if (!std::regex_match(line, m, comment)) continue;
-    names.push_back(m[1]);
-    values.push_back(m[2]);
-    errs.push_back(m[3]);
+    const std::vector<std::string> w = Words(line);
+    if (w.size() < 5 || w[0] != "#" || w[2] != "=" || w[w.size() - 2] != "+/-") continue;
+    names.push_back(w[1]);
+    values.push_back(w.size() == 7 ? w[3] + " " + w[4] : w[3]);
+    errs.push_back(w.back());
   }
   EXPECT_EQ(names, (std::vector<std::string>{"P", "a", "i", "Node", "T", "e", "omega"}));
   EXPECT_EQ(values, fileValues);
