@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the tests of the batch scripts (sourced, not run).
 #   ORBIT, ORBIT_TOOLS  the programs of the build under test
 #   SOURCE              the source tree
@@ -69,14 +70,43 @@ example_of() {
   esac
 }
 
-# A file as a comparison sees it: the console's clock readings and the
-# record's wall time vary from run to run, nothing else does.
+# A CSV file without its field number N (from 1): the field left empty,
+# commas inside double quotes taken for text.
+csv_without_field() {
+  awk -v drop="$1" '{
+    out = ""; field = 1; quoted = 0
+    for (k = 1; k <= length($0); k++) {
+      c = substr($0, k, 1)
+      if (c == "\"") quoted = !quoted
+      if (c == "," && !quoted) field++
+      if (field != drop || (c == "," && !quoted)) out = out c
+    }
+    print out
+  }' "$2"
+}
+
+# A file as a comparison sees it: the console's clock readings, the wall
+# time of a run (in its record and the summary's run_seconds) and the time
+# of output.txt on the page vary from run to run, nothing else does.
 comparable() {
   case "$(basename "$1")" in
     console.log) grep -a -v -E '^(Minutes=|tkmjd=)' "$1" ;;
     batch-run.txt) grep -a -v '^seconds=' "$1" ;;
+    summary.csv) csv_without_field 7 "$1" ;;
+    orbit.html) sed 's/Run of [^<]* UTC (the time of output.txt)/Run of (a time)/' "$1" ;;
     *) cat "$1" ;;
   esac
+}
+
+# same_files A B FILE...: the files A/FILE and B/FILE are the same, as
+# comparable shows them.
+same_files() {
+  local a="$1" b="$2" file
+  shift 2
+  for file in "$@"; do
+    cmp -s <(comparable "$a/$file") <(comparable "$b/$file") ||
+      fail "$file differs between $a and $b"
+  done
 }
 
 # same_pairs A B NAME...: the files of each pair folder A/NAME and B/NAME are

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A single-node Slurm cluster on this machine for a test (sourced, not run):
 # munged with a key made for the test and a socket of its own, slurmctld and
 # slurmd on free local ports, their configuration and state in a folder of
