@@ -172,6 +172,8 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
                                 bool widePair) {
   MeasureImport result;
   result.source = name;
+  // Spreadsheets start the CSV files they save with a UTF-8 byte-order mark.
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const std::vector<Row> rows = RowsOf(name, bytes);
   if (rows.empty())
     StopRun(RunErrorCode::kDataError, name + ": no rows of measures (only blank lines and comments)");

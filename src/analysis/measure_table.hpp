@@ -9,7 +9,8 @@
 
 // A table of measures of the user's own, read by named columns.
 //
-// Lines end with LF, CR LF or CR. Blank lines and lines whose first
+// A UTF-8 byte-order mark at the start (which spreadsheets write) is
+// skipped. Lines end with LF, CR LF or CR. Blank lines and lines whose first
 // non-blank character is "#" are skipped. The first remaining line decides
 // the kind: with a comma it is CSV (fields separated by commas, a field
 // optionally in double quotes, "" standing for a quote inside; blanks

@@ -32,7 +32,8 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
     Columns columns;
     std::vector<std::string> measures;
   } kCases[] = {
-      {"CSV with a header", "epoch,theta,rho\n1993.351,151.7,0.035\n1993.844,264.7,0.052\n", {},
+      {"CSV with a header, saved by a spreadsheet with a byte-order mark",
+       "\xEF\xBB\xBF" "epoch,theta,rho\n1993.351,151.7,0.035\n1993.844,264.7,0.052\n", {},
        {"2: 1993.351 151.7 0.035", "3: 1993.844 264.7 0.052"}},
       {"a comment with a quote and a comma; a quoted field over two lines",
        "# Smith's \"list, 2024\nepoch,theta,rho,note\n1993.351,151.7,0.035,\"two\nlines\"\n"
