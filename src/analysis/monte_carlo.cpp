@@ -1,0 +1,221 @@
+#include "analysis/monte_carlo.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "analysis/mass_sum.hpp"
+#include "analysis/orbit_model.hpp"
+#include "analysis/orbit_refit.hpp"
+#include "analysis/residual_jacobian.hpp"
+#include "numeric/constants.hpp"
+#include "platform/processors.hpp"
+
+namespace {
+
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+// The k w of every measure in use, in index order, as ComputeResiduals
+// scales the residuals.
+std::vector<Extended> ScaledWeights(const ObservationSet& set) {
+  Extended sum = 0;
+  long n = 0;
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (set.obsExcluded[i] != 0) continue;
+    sum += set.obsWeight[i];
+    ++n;
+  }
+  const Extended k = n > 0 && sum > 0 ? n / sum : 0;
+  std::vector<Extended> kw;
+  for (long i = 1; i <= set.obsCount; ++i)
+    if (set.obsExcluded[i] == 0) kw.push_back(k * set.obsWeight[i]);
+  return kw;
+}
+
+Extended Degrees(Extended radians) { return radians * 180 / kPi; }
+
+// A position angle brought into [0, 360).
+Extended PositionAngle(Extended degrees) {
+  Extended theta = std::fmod(degrees, 360.0L);
+  if (theta < 0) theta += 360;
+  return theta >= 360 ? 0 : theta;
+}
+
+// What every data set shares.
+struct RunInputs {
+  const ObservationSet& set;
+  const ElementVector& elements;
+  Extended unitWeightError;
+  const std::optional<Parallax>& parallax;
+  const MonteCarloOptions& options;
+};
+
+MonteCarloRefit RefitDataSet(const RunInputs& in, long index, ObservationSet& scratch) {
+  DataSetRandom random(in.options.seed, static_cast<std::uint64_t>(index));
+  MakeSyntheticDataSet(in.set, in.elements, in.unitWeightError, in.options.noise, random, scratch);
+  const RefitResult fit = RefitElements(scratch, in.elements);
+  MonteCarloRefit refit;
+  refit.elements = fit.elements;
+  refit.converged = fit.converged;
+  refit.iterations = fit.iterations;
+  if (in.parallax) {
+    const Extended error = in.parallax->error.value_or(0);
+    const Extended drawn =
+        error > 0 ? in.parallax->value + error * random.Normal() : in.parallax->value;
+    if (fit.converged && drawn > 0)
+      refit.mass = MassOf(fit.elements[kElementA], fit.elements[kElementP], drawn);
+  }
+  return refit;
+}
+
+// Refits data sets 0 ... N - 1 on the threads, each taking the next index
+// not yet taken; the calling thread reports the progress meanwhile.
+std::vector<MonteCarloRefit> RefitAll(const RunInputs& in) {
+  const long total = in.options.dataSets;
+  std::vector<MonteCarloRefit> refits(static_cast<std::size_t>(total));
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(total));
+  std::atomic<long> next{0};
+  std::atomic<long> done{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+
+  const int threads = static_cast<int>(
+      std::min<long>(in.options.threads > 0 ? in.options.threads : AvailableProcessors(), total));
+  auto work = [&] {
+    auto scratch = std::make_unique<ObservationSet>(in.set);
+    for (long k = next++; k < total; k = next++) {
+      try {
+        refits[static_cast<std::size_t>(k)] = RefitDataSet(in, k, *scratch);
+      } catch (...) {
+        failures[static_cast<std::size_t>(k)] = std::current_exception();
+      }
+      if (++done == total) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        finished.notify_all();
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (done < total) {
+      finished.wait_for(lock, kProgressInterval, [&] { return done == total; });
+      if (in.options.progress && done < total) {
+        lock.unlock();
+        in.options.progress(done, total);
+        lock.lock();
+      }
+    }
+  }
+  for (std::thread& t : pool) t.join();
+  if (in.options.progress) in.options.progress(total, total);
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return refits;
+}
+
+Percentiles PercentilesOf(std::vector<Extended> values) {
+  std::sort(values.begin(), values.end());
+  return {PercentileOfSorted(values, 0.16L), PercentileOfSorted(values, 0.5L),
+          PercentileOfSorted(values, 0.84L)};
+}
+
+}  // namespace
+
+Extended BootstrapInflation(long inUse) {
+  const long residuals = 2 * inUse;
+  return std::sqrt(static_cast<Extended>(residuals) / (residuals - kElementCount));
+}
+
+void MakeSyntheticDataSet(const ObservationSet& set, const ElementVector& elements,
+                          Extended unitWeightError, MonteCarloNoise noise, DataSetRandom& random,
+                          ObservationSet& out) {
+  out = set;
+  const OrbitModel model = MakeOrbitModel(ReportElementsOf(elements), set.epochOrigin);
+  const std::vector<Extended> kw = ScaledWeights(set);
+  const long n = static_cast<long>(kw.size());
+  ResidualVector pool;
+  Extended inflation = 1;
+  if (noise == MonteCarloNoise::kBootstrap) {
+    pool = WeightedResiduals(set, elements);
+    inflation = BootstrapInflation(n);
+  }
+  long m = 0;  // the measure's place among those in use
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (set.obsExcluded[i] != 0) continue;
+    Extended rRho = 0;
+    Extended rArc = 0;
+    if (noise == MonteCarloNoise::kBootstrap) {
+      const long j = random.Index(n);
+      rRho = inflation * pool(2 * j);
+      rArc = inflation * pool(2 * j + 1);
+    } else {
+      rRho = unitWeightError * random.Normal();
+      rArc = unitWeightError * random.Normal();
+    }
+    const Extended scale = kw[static_cast<std::size_t>(m++)];
+    const SkyPosition computed = PositionAtRelativeEpoch(model, set.obsEpoch[i]);
+    const Extended rho = computed.rho + rRho / scale;
+    Extended theta = computed.theta;
+    if (rho != 0) theta = PositionAngle(computed.theta + Degrees(rArc / scale / rho));
+    out.obsRho[i] = rho;
+    out.obsTheta[i] = theta;
+    const Extended radians = theta * kPi / 180;
+    out.obsRhoSinTheta[i] = rho * std::sin(radians);
+    out.obsRhoCosTheta[i] = rho * std::cos(radians);
+  }
+}
+
+MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& elements,
+                               Extended unitWeightError, const std::optional<Parallax>& parallax,
+                               const MonteCarloOptions& options) {
+  MonteCarloResult result;
+  result.dataSets = options.dataSets;
+  result.seed = options.seed;
+  result.noise = options.noise;
+  if (options.dataSets <= 0) return result;
+  const RunInputs in{set, elements, unitWeightError, parallax, options};
+  result.refits = RefitAll(in);
+
+  std::array<std::vector<Extended>, kElementCount> values;
+  std::vector<Extended> masses;
+  for (const MonteCarloRefit& refit : result.refits) {
+    if (!refit.converged) {
+      ++result.failed;
+      continue;
+    }
+    for (int k = 0; k < kElementCount; ++k) values[k].push_back(refit.elements[k]);
+    if (refit.mass) masses.push_back(*refit.mass);
+  }
+  if (!values[0].empty()) {
+    std::array<Percentiles, kElementCount> percentiles;
+    for (int k = 0; k < kElementCount; ++k) percentiles[k] = PercentilesOf(values[k]);
+    result.percentiles = percentiles;
+  }
+  if (!masses.empty()) result.mass = PercentilesOf(masses);
+  return result;
+}
+
+MonteCarloResult RunMonteCarlo(const PairRun& run, const std::optional<Parallax>& parallax,
+                               const MonteCarloOptions& options) {
+  const ObservationSet& set = *run.measures.set;
+  const ElementVector elements = ElementVectorOf(run.report->elements);
+  const Extended s = UnitWeightErrorOf(WeightedResiduals(set, elements));
+  return RunMonteCarlo(set, elements, s, parallax, options);
+}
+
+Extended PercentileOfSorted(const std::vector<Extended>& sorted, Extended p) {
+  const Extended rank = p * static_cast<Extended>(sorted.size() - 1);
+  const auto below = static_cast<std::size_t>(std::floor(rank));
+  if (below + 1 >= sorted.size()) return sorted.back();
+  const Extended fraction = rank - static_cast<Extended>(below);
+  return sorted[below] + fraction * (sorted[below + 1] - sorted[below]);
+}
