@@ -21,8 +21,6 @@ constexpr Extended kLargestOmegaError = 30;
 // An orbit within this many degrees of face-on (i = 0 or 180).
 constexpr Extended kFaceOnInclination = 5;
 
-const char* const kElementNames[kElementCount] = {"P", "T", "e", "a", "i", "Node", "omega"};
-
 long InUseCount(const ObservationSet& set) {
   long n = 0;
   for (long i = 1; i <= set.obsCount; ++i) n += set.obsExcluded[i] == 0 ? 1 : 0;

@@ -35,6 +35,12 @@ enum ElementIndex : int {
 };
 inline constexpr int kElementCount = 7;
 
+// The elements as the report labels them, and their units.
+inline constexpr const char* kElementNames[kElementCount] = {"P", "T",    "e",    "a",
+                                                             "i", "Node", "omega"};
+inline constexpr const char* kElementUnits[kElementCount] = {"yr",  "yr",  "",   "arcsec",
+                                                             "deg", "deg", "deg"};
+
 using ElementVector = std::array<Extended, kElementCount>;
 using ElementMatrix = std::array<ElementVector, kElementCount>;
 

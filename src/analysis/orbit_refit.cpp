@@ -13,19 +13,6 @@ using Step = Eigen::Matrix<Extended, kElementCount, 1>;
 // x less whole multiples of `period`, into (-period / 2, period / 2] around 0.
 Extended Centred(Extended x, Extended period) { return x - period * std::ceil(x / period - 0.5L); }
 
-// The orbit with e >= 0 and a >= 0 that gives the same positions.
-ElementVector Canonical(ElementVector p) {
-  if (p[kElementE] < 0) {
-    // E - e sin E = M with e < 0 is E' - |e| sin E' = M' for E = E' + pi,
-    // M = M' + pi, which turns X and Y round by half a turn.
-    p[kElementE] = -p[kElementE];
-    p[kElementOmega] += 180;
-    p[kElementT] += p[kElementP] / 2;
-  }
-  p[kElementA] = std::fabs(p[kElementA]);
-  return p;
-}
-
 bool Admissible(const ElementVector& p) {
   for (Extended x : p)
     if (!std::isfinite(x)) return false;
@@ -35,6 +22,16 @@ bool Admissible(const ElementVector& p) {
 Extended SumOfSquares(const ResidualVector& r) { return r.squaredNorm(); }
 
 }  // namespace
+
+ElementVector WithPositiveEccentricity(ElementVector p) {
+  if (p[kElementE] < 0) {
+    p[kElementE] = -p[kElementE];
+    p[kElementOmega] += 180;
+    p[kElementT] += p[kElementP] / 2;
+  }
+  p[kElementA] = std::fabs(p[kElementA]);
+  return p;
+}
 
 ElementVector NearestForm(const ElementVector& elements, const ElementVector& reference) {
   ElementVector p = elements;
@@ -55,7 +52,7 @@ ElementVector NearestForm(const ElementVector& elements, const ElementVector& re
 
 RefitResult RefitElements(const ObservationSet& set, const ElementVector& start) {
   RefitResult result;
-  ElementVector p = Canonical(start);
+  ElementVector p = WithPositiveEccentricity(start);
   ResidualJacobian at = JacobianOfResiduals(set, p);
   Extended sum = SumOfSquares(at.residuals);
   Extended damping = kRefitStartDamping;
@@ -91,7 +88,7 @@ RefitResult RefitElements(const ObservationSet& set, const ElementVector& start)
       const Step scaledStep = stacked.colPivHouseholderQr().solve(rhs);
       ElementVector trial = p;
       for (int k = 0; k < kElementCount; ++k) trial[k] += scaledStep(k) / norms(k);
-      trial = Canonical(trial);
+      trial = WithPositiveEccentricity(trial);
       if (Admissible(trial)) {
         const Extended trialSum = SumOfSquares(WeightedResiduals(set, trial));
         if (std::isfinite(trialSum) && trialSum < sum) {

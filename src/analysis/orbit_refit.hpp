@@ -41,6 +41,12 @@ struct RefitResult {
 // start are not finite.
 RefitResult RefitElements(const ObservationSet& set, const ElementVector& start);
 
+// The same orbit with e >= 0 and a >= 0: an e below 0 becomes -e with
+// omega + 180 and T + P / 2 (E - e sin E = M for e < 0 is
+// E' + e sin E' = M' with E = E' + pi and M = M' + pi, which turns X and
+// Y round by half a turn), an a below 0 becomes |a| (the positions use |a|).
+ElementVector WithPositiveEccentricity(ElementVector elements);
+
 // The same orbit in the form nearest `reference`: T within half a period
 // of the reference's, Node within 90 degrees of it (Node and omega moved
 // together by half turns), omega within 180 degrees, i folded into

@@ -36,8 +36,8 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
   } kCases[] = {
       {{}, "orbit-tools: a subcommand is required (see orbit-tools --help)\n"},
       {{"chek"},
-       "orbit-tools: unknown subcommand \"chek\"; the subcommands are check (see orbit-tools "
-       "--help)\n"},
+       // A prefix: each subcommand adds itself to the list.
+       "orbit-tools: unknown subcommand \"chek\"; the subcommands are check, "},
       {{"check", "--frobnicate"},
        "orbit-tools: the following argument was not expected: --frobnicate (see orbit-tools "
        "check --help)\n"},
