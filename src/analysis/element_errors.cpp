@@ -21,12 +21,6 @@ constexpr Extended kLargestOmegaError = 30;
 // An orbit within this many degrees of face-on (i = 0 or 180).
 constexpr Extended kFaceOnInclination = 5;
 
-long InUseCount(const ObservationSet& set) {
-  long n = 0;
-  for (long i = 1; i <= set.obsCount; ++i) n += set.obsExcluded[i] == 0 ? 1 : 0;
-  return n;
-}
-
 // A figure for a sentence, without the field's blanks.
 std::string Figure(Extended x, int decimals) {
   if (!std::isfinite(x)) return x > 0 ? "infinite" : "undefined";
@@ -114,6 +108,12 @@ void AddFlags(ElementErrors& errors, const ElementMatrix& inverse) {
 
 }  // namespace
 
+long MeasuresInUse(const ObservationSet& set) {
+  long n = 0;
+  for (long i = 1; i <= set.obsCount; ++i) n += set.obsExcluded[i] == 0 ? 1 : 0;
+  return n;
+}
+
 ElementVector ElementVectorOf(const ReportElements& e) {
   ElementVector v{};
   v[kElementP] = e.P;
@@ -140,7 +140,7 @@ ReportElements ReportElementsOf(const ElementVector& v) {
 
 std::optional<std::string> ElementErrorsProblem(const PairRun& run) {
   if (run.state != RunState::kComplete) return run.problem;
-  const long n = InUseCount(*run.measures.set);
+  const long n = MeasuresInUse(*run.measures.set);
   if (2 * n - kElementCount <= 0) return run.report->path + ": " + TooFewInUse(n);
   return std::nullopt;
 }
@@ -154,7 +154,7 @@ ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions
 ElementErrors ElementErrorsAt(const ObservationSet& set, const ReportElements& elements,
                               const ElementErrorOptions& options) {
   ElementErrors errors;
-  errors.inUse = InUseCount(set);
+  errors.inUse = MeasuresInUse(set);
   errors.excluded = set.obsCount - errors.inUse;
   errors.degreesOfFreedom = 2 * errors.inUse - kElementCount;
   if (errors.degreesOfFreedom <= 0) StopRun(RunErrorCode::kDataError, TooFewInUse(errors.inUse));

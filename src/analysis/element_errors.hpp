@@ -165,6 +165,9 @@ struct ElementErrors {
 ElementVector ElementVectorOf(const ReportElements& elements);
 ReportElements ReportElementsOf(const ElementVector& values);
 
+// The measures in use (obsExcluded = 0) of a set.
+long MeasuresInUse(const ObservationSet& set);
+
 // Why the errors of a run cannot be computed: the run's problem when it is
 // not complete, or too few measures in use (n <= 3, so nu = 2n - 7 <= 0).
 // Nothing when they can.

@@ -15,29 +15,14 @@
 #include "analysis/orbit_model.hpp"
 #include "analysis/orbit_refit.hpp"
 #include "analysis/residual_jacobian.hpp"
+#include "analysis/residuals.hpp"
 #include "numeric/constants.hpp"
 #include "platform/processors.hpp"
+#include "platform/run_error.hpp"
 
 namespace {
 
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
-
-// The k w of every measure in use, in index order, as ComputeResiduals
-// scales the residuals.
-std::vector<Extended> ScaledWeights(const ObservationSet& set) {
-  Extended sum = 0;
-  long n = 0;
-  for (long i = 1; i <= set.obsCount; ++i) {
-    if (set.obsExcluded[i] != 0) continue;
-    sum += set.obsWeight[i];
-    ++n;
-  }
-  const Extended k = n > 0 && sum > 0 ? n / sum : 0;
-  std::vector<Extended> kw;
-  for (long i = 1; i <= set.obsCount; ++i)
-    if (set.obsExcluded[i] == 0) kw.push_back(k * set.obsWeight[i]);
-  return kw;
-}
 
 Extended Degrees(Extended radians) { return radians * 180 / kPi; }
 
@@ -139,38 +124,34 @@ void MakeSyntheticDataSet(const ObservationSet& set, const ElementVector& elemen
                           Extended unitWeightError, MonteCarloNoise noise, DataSetRandom& random,
                           ObservationSet& out) {
   out = set;
+  // The computed positions, k and the weighted residuals as the report has them.
   const OrbitModel model = MakeOrbitModel(ReportElementsOf(elements), set.epochOrigin);
-  const std::vector<Extended> kw = ScaledWeights(set);
-  const long n = static_cast<long>(kw.size());
-  ResidualVector pool;
-  Extended inflation = 1;
-  if (noise == MonteCarloNoise::kBootstrap) {
-    pool = WeightedResiduals(set, elements);
-    inflation = BootstrapInflation(n);
-  }
-  long m = 0;  // the measure's place among those in use
-  for (long i = 1; i <= set.obsCount; ++i) {
-    if (set.obsExcluded[i] != 0) continue;
+  const ResidualSet reported = ComputeResiduals(model, set);
+  const std::vector<Extended> pool = WeightedResidualVector(reported);
+  const long n = reported.inUseCount;
+  const Extended inflation = BootstrapInflation(n);
+  for (const MeasureResidual& m : reported.measures) {
+    if (!m.inUse) continue;
     Extended rRho = 0;
     Extended rArc = 0;
     if (noise == MonteCarloNoise::kBootstrap) {
-      const long j = random.Index(n);
-      rRho = inflation * pool(2 * j);
-      rArc = inflation * pool(2 * j + 1);
+      const auto j = static_cast<std::size_t>(random.Index(n));
+      rRho = inflation * pool[2 * j];
+      rArc = inflation * pool[2 * j + 1];
     } else {
       rRho = unitWeightError * random.Normal();
       rArc = unitWeightError * random.Normal();
     }
-    const Extended scale = kw[static_cast<std::size_t>(m++)];
-    const SkyPosition computed = PositionAtRelativeEpoch(model, set.obsEpoch[i]);
+    const Extended scale = reported.k * m.weight;
+    const SkyPosition& computed = m.residual.model;
     const Extended rho = computed.rho + rRho / scale;
     Extended theta = computed.theta;
     if (rho != 0) theta = PositionAngle(computed.theta + Degrees(rArc / scale / rho));
-    out.obsRho[i] = rho;
-    out.obsTheta[i] = theta;
+    out.obsRho[m.index] = rho;
+    out.obsTheta[m.index] = theta;
     const Extended radians = theta * kPi / 180;
-    out.obsRhoSinTheta[i] = rho * std::sin(radians);
-    out.obsRhoCosTheta[i] = rho * std::cos(radians);
+    out.obsRhoSinTheta[m.index] = rho * std::sin(radians);
+    out.obsRhoCosTheta[m.index] = rho * std::cos(radians);
   }
 }
 
@@ -182,6 +163,12 @@ MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& e
   result.seed = options.seed;
   result.noise = options.noise;
   if (options.dataSets <= 0) return result;
+  const long inUse = MeasuresInUse(set);
+  if (2 * inUse - kElementCount <= 0) {
+    StopRun(RunErrorCode::kDataError, std::to_string(inUse) +
+                                          " measures in use: too few for a Monte Carlo run of "
+                                          "the seven elements, which needs at least 4");
+  }
   const RunInputs in{set, elements, unitWeightError, parallax, options};
   result.refits = RefitAll(in);
 

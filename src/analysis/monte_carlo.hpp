@@ -51,7 +51,8 @@ void MakeSyntheticDataSet(const ObservationSet& set, const ElementVector& elemen
 // percentiles (linear between order statistics: the value at rank
 // p (m - 1) of the m converged refits, sorted). The result is the same for
 // every number of threads.
-// Notes: N = 0 gives an empty result. An exception in a refit is rethrown
+// Notes: N = 0 gives an empty result; 3 measures in use or fewer stop the
+// run with the data error. An exception in a refit is rethrown
 // on the calling thread after all threads have ended (the one of the
 // smallest index).
 MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& elements,

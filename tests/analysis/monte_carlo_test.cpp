@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/residual_jacobian.hpp"
+#include "platform/run_error.hpp"
 #include "support/extended_expect.hpp"
 #include "synthetic_fit.hpp"
 
@@ -134,6 +135,11 @@ TEST(MonteCarlo, ProgressAndFailedRefits) {
 
   options.dataSets = 0;
   EXPECT_TRUE(RunMonteCarlo(*f.set, f.minimum, f.s, std::nullopt, options).refits.empty());
+
+  // Seven elements need 4 measures in use.
+  options.dataSets = 2;
+  for (long i = 4; i <= f.set->obsCount; ++i) f.set->obsExcluded[i] = 3;
+  EXPECT_THROW(RunMonteCarlo(*f.set, f.minimum, f.s, std::nullopt, options), RunStop);
 }
 
 TEST(MonteCarlo, PercentilesBetweenOrderStatistics) {

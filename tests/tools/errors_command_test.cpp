@@ -10,10 +10,10 @@
 
 #include "analysis/element_errors.hpp"
 #include "platform/directory_lock.hpp"
-#include "platform/number_format.hpp"
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/report_edits.hpp"
 
 namespace {
 
@@ -56,6 +56,18 @@ TEST(ErrorsCommand, TheTableOfTheBundledPair) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(r.out.find("Monte Carlo"), std::string::npos);
   EXPECT_EQ(r.out.find("mass sum"), std::string::npos);
+}
+
+// The README shows what the command writes for the bundled pair.
+TEST(ErrorsCommand, TheReadmeSampleIsWhatItWrites) {
+  const std::string readme = ReadFileBytes(SourceDir() + "/README.md");
+  const std::string intro = "`examples/gj765.2` gives:\n\n```\n";
+  const std::size_t start = readme.find(intro);
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t from = start + intro.size();
+  const std::string sample = readme.substr(from, readme.find("```", from) - from);
+  const ExampleFolder folder("gj765.2");
+  EXPECT_EQ(RunOrbitTools({"errors"}, folder.path()).out, sample);
 }
 
 // Every example gives a status 0, and its JSON the numbers of the analysis
@@ -210,18 +222,7 @@ TEST(ErrorsCommand, ReportsWithoutAFitToDeriveErrorsFrom) {
   // move to the table of excluded ones.
   for (const int kept : {0, 3}) {
     const ExampleFolder folder("gj765.2");
-    std::string report = ReadFileBytes(folder.File("output.txt"));
-    std::size_t start = report.find('\n', report.find("    Ep ")) + 1;
-    for (int k = 0; k < kept; ++k) start = report.find('\n', start) + 1;
-    const std::size_t end = report.find("\nexcluded:\n") + 1;
-    std::string moved;
-    for (std::size_t at = start; at < end - 1;) {
-      const std::size_t eol = report.find('\n', at);
-      moved += report.substr(at, eol - at) + " -------- " + FormatFixed(1, 12, 7) + "\n";
-      at = eol + 1;
-    }
-    report = report.substr(0, start) + "\nexcluded:\n" + moved +
-             report.substr(end + std::string("excluded:\n").size());
+    std::string report = WithMeasuresExcluded(ReadFileBytes(folder.File("output.txt")), kept);
     if (kept == 0) report.replace(report.find("RMS=") + 4, 22, "             undefined");
     WriteFileBytes(folder.File("output.txt"), report);
     const ProgramResult r = RunOrbitTools({"errors"}, folder.path());
