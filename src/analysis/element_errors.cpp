@@ -28,6 +28,10 @@ std::string Figure(Extended x, int decimals) {
   return field.substr(field.find_first_not_of(' '));
 }
 
+constexpr const char* kNotFinite =
+    "the residuals of the elements or their derivatives are not finite (P = 0?); a run of orbit "
+    "writes no such report";
+
 std::string TooFewInUse(long n) {
   return std::to_string(n) + " measures in use leave 2n - 7 = " + std::to_string(2 * n - 7) +
          " degrees of freedom; the errors of the seven elements need at least 4 measures in use";
@@ -89,13 +93,11 @@ void AddFlags(ElementErrors& errors, const ElementMatrix& inverse) {
                            " degrees); the mean longitude at " + epoch + " is given instead");
   }
   if (faceOn) {
+    const bool nearlyFaceOn = std::fabs(fromFaceOn) < kFaceOnInclination;
     errors.flags.push_back(
-        "Node and omega not separately determined: the orbit is nearly "
-        "face-on (i = " +
-        Figure(v[kElementI], 2) +
-        " degrees, corr(Node, "
-        "omega) = " +
-        Figure(corrNodeOmega, 4) + "); the mean longitude at " + epoch + " is given instead");
+        "Node and omega not separately determined: i = " + Figure(v[kElementI], 2) + " degrees" +
+        (nearlyFaceOn ? " (nearly face-on)" : "") + ", corr(Node, omega) = " +
+        Figure(corrNodeOmega, 4) + "; the mean longitude at " + epoch + " is given instead");
   }
   if (smallE || faceOn) MeanLongitude(errors, inverse, faceOn);
   for (int k = 0; k < kElementCount; ++k) {
@@ -104,6 +106,53 @@ void AddFlags(ElementErrors& errors, const ElementMatrix& inverse) {
     if (!errors.determined[k] && !explained)
       errors.flags.push_back(std::string(kElementNames[k]) + " not determined by the measures");
   }
+}
+
+// The errors for ComputeElementErrors and ElementErrorsAt; `where` starts
+// the messages ("pairs/x/output.txt: " or nothing).
+ElementErrors ErrorsOf(const ObservationSet& set, const ReportElements& elements,
+                       const ElementErrorOptions& options, const std::string& where) {
+  ElementErrors errors;
+  errors.inUse = MeasuresInUse(set);
+  errors.excluded = set.obsCount - errors.inUse;
+  errors.degreesOfFreedom = 2 * errors.inUse - kElementCount;
+  if (errors.degreesOfFreedom <= 0)
+    StopRun(RunErrorCode::kDataError, where + TooFewInUse(errors.inUse));
+  errors.values = ElementVectorOf(elements);
+  errors.meanEpoch = set.epochOrigin;
+
+  const ResidualJacobian at = JacobianOfResiduals(set, errors.values, options.stepScale);
+  if (!at.residuals.allFinite() || !at.jacobian.allFinite())
+    StopRun(RunErrorCode::kDataError, where + kNotFinite);
+  errors.unitWeightError = UnitWeightErrorOf(at.residuals);
+  const LeastSquaresCovariance c = CovarianceOfJacobian(at.jacobian);
+  errors.conditionNumber = c.conditionNumber;
+  errors.determined = c.determined;
+  const Extended s2 = errors.unitWeightError * errors.unitWeightError;
+  for (int i = 0; i < kElementCount; ++i) {
+    errors.sigma[i] = c.determined[i] ? std::sqrt(std::max<Extended>(s2 * c.inverseNormal[i][i], 0))
+                                      : std::numeric_limits<Extended>::infinity();
+    for (int j = 0; j < kElementCount; ++j) {
+      errors.covariance[i][j] = s2 * c.inverseNormal[i][j];
+      // From (J^T J)^-1, so that exact measures (s = 0) keep their correlations.
+      errors.correlation[i][j] = Correlation(c.inverseNormal, c.determined, i, j);
+    }
+  }
+  AddFlags(errors, c.inverseNormal);
+
+  errors.grade = GradeOrbit(set, errors.values, errors.sigma);
+  if (PeriodNotConstrained(errors.grade)) {
+    errors.flags.push_back(
+        "period not constrained: the measures in use span " + Figure(errors.grade.spanPeriods, 2) +
+        " of a period (sigma(P)/P = " + Figure(errors.grade.relativeErrorP, 3) + ")");
+  }
+  if (options.parallax)
+    errors.mass = MassSumOf(errors.values, errors.covariance, errors.sigma, *options.parallax);
+  if (options.monteCarlo.dataSets > 0) {
+    errors.monteCarlo = RunMonteCarlo(set, errors.values, errors.unitWeightError, options.parallax,
+                                      options.monteCarlo);
+  }
+  return errors;
 }
 
 }  // namespace
@@ -148,47 +197,10 @@ std::optional<std::string> ElementErrorsProblem(const PairRun& run) {
 ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions& options) {
   if (const std::optional<std::string> problem = ElementErrorsProblem(run))
     StopRun(RunErrorCode::kDataError, *problem);
-  return ElementErrorsAt(*run.measures.set, run.report->elements, options);
+  return ErrorsOf(*run.measures.set, run.report->elements, options, run.report->path + ": ");
 }
 
 ElementErrors ElementErrorsAt(const ObservationSet& set, const ReportElements& elements,
                               const ElementErrorOptions& options) {
-  ElementErrors errors;
-  errors.inUse = MeasuresInUse(set);
-  errors.excluded = set.obsCount - errors.inUse;
-  errors.degreesOfFreedom = 2 * errors.inUse - kElementCount;
-  if (errors.degreesOfFreedom <= 0) StopRun(RunErrorCode::kDataError, TooFewInUse(errors.inUse));
-  errors.values = ElementVectorOf(elements);
-  errors.meanEpoch = set.epochOrigin;
-
-  const ResidualJacobian at = JacobianOfResiduals(set, errors.values, options.stepScale);
-  errors.unitWeightError = UnitWeightErrorOf(at.residuals);
-  const LeastSquaresCovariance c = CovarianceOfJacobian(at.jacobian);
-  errors.conditionNumber = c.conditionNumber;
-  errors.determined = c.determined;
-  const Extended s2 = errors.unitWeightError * errors.unitWeightError;
-  for (int i = 0; i < kElementCount; ++i) {
-    errors.sigma[i] = c.determined[i] ? std::sqrt(std::max<Extended>(s2 * c.inverseNormal[i][i], 0))
-                                      : std::numeric_limits<Extended>::infinity();
-    for (int j = 0; j < kElementCount; ++j) {
-      errors.covariance[i][j] = s2 * c.inverseNormal[i][j];
-      // From (J^T J)^-1, so that exact measures (s = 0) keep their correlations.
-      errors.correlation[i][j] = Correlation(c.inverseNormal, c.determined, i, j);
-    }
-  }
-  AddFlags(errors, c.inverseNormal);
-
-  errors.grade = GradeOrbit(set, errors.values, errors.sigma);
-  if (PeriodNotConstrained(errors.grade)) {
-    errors.flags.push_back(
-        "period not constrained: the measures in use span " + Figure(errors.grade.spanPeriods, 2) +
-        " of a period (sigma(P)/P = " + Figure(errors.grade.relativeErrorP, 3) + ")");
-  }
-  if (options.parallax)
-    errors.mass = MassSumOf(errors.values, errors.covariance, errors.sigma, *options.parallax);
-  if (options.monteCarlo.dataSets > 0) {
-    errors.monteCarlo = RunMonteCarlo(set, errors.values, errors.unitWeightError, options.parallax,
-                                      options.monteCarlo);
-  }
-  return errors;
+  return ErrorsOf(set, elements, options, "");
 }

@@ -170,7 +170,8 @@ long MeasuresInUse(const ObservationSet& set);
 
 // Why the errors of a run cannot be computed: the run's problem when it is
 // not complete, or too few measures in use (n <= 3, so nu = 2n - 7 <= 0).
-// Nothing when they can.
+// Nothing when they can (but see ComputeElementErrors on elements no run
+// writes).
 std::optional<std::string> ElementErrorsProblem(const PairRun& run);
 
 // The errors of the elements of a finished run.
@@ -180,7 +181,9 @@ std::optional<std::string> ElementErrorsProblem(const PairRun& run);
 // report's RMS (the residuals of ComputeResiduals), with its derived
 // figures, the flags, the grade and what the options ask for.
 // Notes: stops with the data error (65) and ElementErrorsProblem's sentence
-// when there is one. Never a NaN: see `determined`, the flags and
+// when there is one, and with the data error when the residuals or their
+// derivatives are not finite (elements no run writes, P = 0 say). Never a
+// NaN: see `determined`, the flags and
 // meanLongitudeError for orbits whose elements are not all determined.
 ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions& options = {});
 
@@ -188,6 +191,7 @@ ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions
 //   set       measures with weights and exclusions, epochs relative to
 //             set.epochOrigin; more than 3 in use
 //   elements  the orbit, taken as the minimum of the fit
-// Stops with the data error when 3 measures or fewer are in use.
+// Stops with the data error when 3 measures or fewer are in use or the
+// residuals or their derivatives are not finite.
 ElementErrors ElementErrorsAt(const ObservationSet& set, const ReportElements& elements,
                               const ElementErrorOptions& options = {});

@@ -238,6 +238,10 @@ TEST(ElementErrors, TooFewMeasuresInUseStopWithAClearMessage) {
   set.obsExcluded[5] = 0;
   EXPECT_FALSE(ElementErrorsProblem(run).has_value()) << "4 in use: nu = 1";
 
+  ReportElements noPeriod = run.report->elements;
+  noPeriod.P = 0;
+  EXPECT_THROW(ElementErrorsAt(set, noPeriod), RunStop);
+
   run.state = RunState::kCutShort;
   run.problem = "the problem of the run";
   EXPECT_EQ(ElementErrorsProblem(run).value_or(""), "the problem of the run");

@@ -181,6 +181,10 @@ TEST(ErrorsCommand, FoldersItCannotWorkOn) {
       {"an empty report", "output.txt", "*", "", 65,
        "output.txt is empty, as a run that stopped early left it; run orbit again\n"},
       {"a report of another input", "input.txt", "264.7", "264.8", 65, mismatch + "\n"},
+      {"a period of 0, which no run writes", "output.txt", "P    =    11.967614209879263",
+       "P    =     0.000000000000000", 65,
+       "output.txt: the residuals of the elements or their derivatives are not finite (P = 0?); "
+       "a run of orbit writes no such report\n"},
       {"a malformed pair.txt", "pair.txt", "*", "parallax = many\n", 65,
        "pair.txt, line 1: a parallax is a number of mas above 0, optionally with \"+-\" or "
        "\"\xC2\xB1\" and its error (\"33.0 +- 1.2\"), not \"many\"\n"},
