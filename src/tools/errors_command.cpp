@@ -33,25 +33,22 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
       .add_option("--monte-carlo", request->monteCarlo,
                   "Refit N synthetic data sets and give the percentiles of each element")
       ->type_name("N")
-      ->check(CLI::Range(0L, 100000000L));
+      ->check(CLI::Range(0L, 100000000L).description(""));
   command.add_option("--seed", request->seed, "Seed of the Monte Carlo data sets (default 0)")
       ->type_name("S")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::NonNegativeNumber.description(""));
   command.add_flag("--gaussian", request->gaussian,
-                   "Monte Carlo noise: Gaussian of the error of unit weight instead of the "
-                   "residuals resampled");
+                   "Monte Carlo noise: Gaussian of the error of unit weight, not the residuals");
   command
       .add_option("--threads", request->threads,
                   "Threads of the Monte Carlo refits (default: every processor)")
       ->type_name("N")
-      ->check(CLI::Range(1, 4096));
+      ->check(CLI::Range(1, 4096).description(""));
   command
       .add_option("--parallax", request->parallax,
                   "Parallax in mas with its error, e.g. 33.0+-1.2, for the mass sum "
                   "(default: the parallax of pair.txt)")
-      ->type_name(
-          "MAS[\xC2\xB1"
-          "ERR]")
+      ->type_name("MAS[+-ERR]")
       ->check(CLI::Validator(
           [](std::string& text) {
             return ParseParallax(text) ? std::string() : std::string(kParallaxForm);
@@ -86,6 +83,5 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
 
 extern const Subcommand kErrorsCommand{
     "errors",
-    "The errors of the elements of a finished run: covariance, correlations, grade, mass sum "
-    "and Monte Carlo",
+    "Errors of the elements of a finished run: sigma, correlations, grade, mass sum, Monte Carlo",
     AddErrorsOptions};
