@@ -34,6 +34,7 @@ test_packages=(
   libbenchmark-dev    # the benchmarks
   libpugixml-dev      # tests of the SVG plots
   chromium            # tests of the HTML pages (headless)
+  libpng-dev          # the browser tests: reading their screenshots
   clang               # the fuzz targets (libFuzzer)
   libclang-rt-14-dev
   parallel            # batch runs, and scripts/fuzz.sh

@@ -10,13 +10,13 @@
 #include "formats/json_output.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/progress_line.hpp"
-#include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
 
 struct ErrorsRequest {
   PairFolder folder;
+  std::string output;
   bool json = false;
   long monteCarlo = 0;
   std::uint64_t seed = 0;
@@ -28,6 +28,7 @@ struct ErrorsRequest {
 SubcommandAction AddErrorsOptions(CLI::App& command) {
   auto request = std::make_shared<ErrorsRequest>();
   AddFolderOption(command, request->folder);
+  AddOutputOption(command, request->output);
   command.add_flag("--json", request->json, "Write the result as JSON (full precision)");
   command
       .add_option("--monte-carlo", request->monteCarlo,
@@ -73,8 +74,8 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
       };
     const ElementErrors errors = ComputeElementErrors(run, options);
     progress.reset();  // erased before the result is written
-    WriteStandardOutput(request->json ? JsonText(ElementErrorsJson(errors))
-                                      : ErrorsListing(errors));
+    WriteResult(request->output,
+                request->json ? JsonText(ElementErrorsJson(errors)) : ErrorsListing(errors));
     return 0;
   };
 }

@@ -35,9 +35,8 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
     const char* message;
   } kCases[] = {
       {{}, "orbit-tools: a subcommand is required (see orbit-tools --help)\n"},
-      {{"chek"},
-       // A prefix: each subcommand adds itself to the list.
-       "orbit-tools: unknown subcommand \"chek\"; the subcommands are check, "},
+      // The list goes on with every other subcommand.
+      {{"chek"}, "orbit-tools: unknown subcommand \"chek\"; the subcommands are check"},
       {{"check", "--frobnicate"},
        "orbit-tools: the following argument was not expected: --frobnicate (see orbit-tools "
        "check --help)\n"},

@@ -13,6 +13,7 @@
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/readme_blocks.hpp"
 #include "support/report_edits.hpp"
 
 namespace {
@@ -60,14 +61,10 @@ TEST(ErrorsCommand, TheTableOfTheBundledPair) {
 
 // The README shows what the command writes for the bundled pair.
 TEST(ErrorsCommand, TheReadmeSampleIsWhatItWrites) {
-  const std::string readme = ReadFileBytes(SourceDir() + "/README.md");
-  const std::string intro = "`examples/gj765.2` gives:\n\n```\n";
-  const std::size_t start = readme.find(intro);
-  ASSERT_NE(start, std::string::npos);
-  const std::size_t from = start + intro.size();
-  const std::string sample = readme.substr(from, readme.find("```", from) - from);
+  const std::vector<std::string> sample = ReadmeCodeBlockAfter("`examples/gj765.2` gives:");
+  ASSERT_FALSE(sample.empty());
   const ExampleFolder folder("gj765.2");
-  EXPECT_EQ(RunOrbitTools({"errors"}, folder.path()).out, sample);
+  EXPECT_EQ(LinesOf(RunOrbitTools({"errors"}, folder.path()).out), sample);
 }
 
 // Every example gives a status 0, and its JSON the numbers of the analysis
@@ -164,6 +161,17 @@ TEST(ErrorsCommand, MassSumFromTheParallax) {
   EXPECT_TRUE(other["mass_sum"]["parallax_error"].is_null());
   EXPECT_NEAR(other["mass_sum"]["value"].get<double>() / doc["mass_sum"]["value"].get<double>(), 8,
               1e-12);
+}
+
+// -o FILE writes the result whole to the file, nothing to standard output.
+TEST(ErrorsCommand, ResultToAFile) {
+  const ExampleFolder folder("gj765.2");
+  const std::string file = folder.File("errors.json");
+  const ProgramResult r = RunOrbitTools({"errors", "--json", "-o", file}, folder.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFileBytes(file), RunOrbitTools({"errors", "--json"}, folder.path()).out);
+  EXPECT_FALSE(FileExists(file + ".partial"));
 }
 
 TEST(ErrorsCommand, FoldersItCannotWorkOn) {
