@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formats/quoted_value.hpp"
+#include "formats/shown_numbers.hpp"
 #include "formats/text_table.hpp"
 
 namespace {
@@ -14,6 +15,12 @@ constexpr const char* kSolarMasses = "solar masses";
 constexpr int kSignificantOfS = 4;
 constexpr int kSignificantOfFigures = 3;
 constexpr int kCorrelationDecimals = 3;
+
+// A figure to `digits` significant digits; "infinite" for +infinity.
+std::string Significant(Extended x, int digits) {
+  if (std::isinf(x)) return "infinite";
+  return FixedText(x, DecimalsForDigits(x, digits));
+}
 
 std::string GradeName(char grade) {
   switch (grade) {

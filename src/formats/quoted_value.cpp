@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/number_format.hpp"
+#include "formats/shown_numbers.hpp"
 
 namespace {
 
 // Decimal places beyond which an extended real holds no more digits of
 // any value a report prints.
 constexpr int kMostDecimals = 20;
-
-std::string Trimmed(const std::string& field) { return field.substr(field.find_first_not_of(' ')); }
 
 // The exponent k with 10^k <= x < 10^(k + 1), for x > 0.
 int DecimalExponent(Extended x) {
@@ -25,10 +23,9 @@ int DecimalExponent(Extended x) {
 }  // namespace
 
 std::string FixedAt(Extended x, int decimals) {
-  if (decimals >= 0) return Trimmed(FormatFixed(x, 0, std::min(decimals, kMostDecimals)));
-  std::string whole = Trimmed(FormatFixed(x / std::pow(10.0L, -decimals), 0, 0));
-  if (whole == "0" || whole == "-0") return "0";
-  whole.append(static_cast<std::size_t>(-decimals), '0');
+  if (decimals >= 0) return FixedText(x, std::min(decimals, kMostDecimals));
+  std::string whole = FixedText(x / std::pow(10.0L, -decimals), 0);
+  if (whole != "0") whole.append(static_cast<std::size_t>(-decimals), '0');
   return whole;
 }
 
@@ -47,11 +44,4 @@ QuotedValue QuoteWithError(Extended value, Extended error) {
   if (!(error > 0)) return {FixedAt(value, kExactDecimals), std::string(1, '0'), kExactDecimals};
   const int decimals = std::min(DecimalsForTwoDigits(error), kMostDecimals);
   return {FixedAt(value, decimals), FixedAt(error, decimals), decimals};
-}
-
-std::string Significant(Extended x, int digits) {
-  if (std::isinf(x)) return x > 0 ? "infinite" : "-infinite";
-  if (x == 0) return "0";
-  const int k = DecimalExponent(std::fabs(x));
-  return FixedAt(x, std::min(digits - 1 - k, kMostDecimals));
 }

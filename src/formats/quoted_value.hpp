@@ -28,13 +28,9 @@ QuotedValue QuoteWithError(Extended value, Extended error);
 // x > 0 and finite.
 int DecimalsForTwoDigits(Extended x);
 
-// x rounded to `decimals` places, without blanks; a negative count rounds
-// to tens (-1), hundreds (-2), ...
+// x rounded to `decimals` places as FixedText shows it; a negative count
+// rounds to tens (-1), hundreds (-2), ...
 std::string FixedAt(Extended x, int decimals);
-
-// x to `digits` significant digits in fixed point, without blanks
-// ("infinite" for +infinity, "0" for 0).
-std::string Significant(Extended x, int digits);
 
 inline constexpr int kUndeterminedDecimals = 6;
 inline constexpr int kExactDecimals = 15;

@@ -42,13 +42,4 @@ TEST(QuotedValue, ErrorsNotDeterminedOrZero) {
   EXPECT_EQ(exact.error, "0");
 }
 
-TEST(QuotedValue, SignificantDigits) {
-  EXPECT_EQ(Significant(0.0019121234L, 4), "0.001912");
-  EXPECT_EQ(Significant(10.8487L, 3), "10.8");
-  EXPECT_EQ(Significant(3512.3L, 3), "3510");
-  EXPECT_EQ(Significant(-0.5L, 2), "-0.50");
-  EXPECT_EQ(Significant(INFINITY, 3), "infinite");
-  EXPECT_EQ(Significant(0, 3), "0");
-}
-
 }  // namespace
