@@ -22,6 +22,14 @@ std::string Significant(Extended x, int digits) {
   return FixedText(x, DecimalsForDigits(x, digits));
 }
 
+// A value as given, without trailing zeros ("33", "33.25").
+std::string AsGiven(Extended x) {
+  std::string text = FixedText(x, kUndeterminedDecimals);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 std::string GradeName(char grade) {
   switch (grade) {
     case 'A':
@@ -126,8 +134,7 @@ std::string ErrorsListing(const ElementErrors& e) {
   if (e.mass) {
     const Parallax& p = e.mass->parallax;
     text += "mass sum: " + Quoted(e.mass->value, e.mass->error) + " " + kSolarMasses +
-            " (parallax " + (p.error ? Quoted(p.value, *p.error) : Significant(p.value, 6)) +
-            " mas)\n";
+            " (parallax " + (p.error ? Quoted(p.value, *p.error) : AsGiven(p.value)) + " mas)\n";
   }
   text += "\ncorrelations\n";
   text += CorrelationTable(e);
