@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -65,35 +66,57 @@ MonteCarloRefit RefitDataSet(const RunInputs& in, long index, ObservationSet& sc
 std::vector<MonteCarloRefit> RefitAll(const RunInputs& in) {
   const long total = in.options.dataSets;
   std::vector<MonteCarloRefit> refits(static_cast<std::size_t>(total));
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(total));
+  // One slot per data set, and one for a thread that could not begin.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(total) + 1);
   std::atomic<long> next{0};
   std::atomic<long> done{0};
+  std::atomic<int> running{0};
   std::mutex mutex;
   std::condition_variable finished;
-
-  const int threads = static_cast<int>(
-      std::min<long>(in.options.threads > 0 ? in.options.threads : AvailableProcessors(), total));
-  auto work = [&] {
-    auto scratch = std::make_unique<ObservationSet>(in.set);
-    for (long k = next++; k < total; k = next++) {
-      try {
-        refits[static_cast<std::size_t>(k)] = RefitDataSet(in, k, *scratch);
-      } catch (...) {
-        failures[static_cast<std::size_t>(k)] = std::current_exception();
-      }
-      if (++done == total) {
-        const std::lock_guard<std::mutex> lock(mutex);
-        finished.notify_all();
-      }
-    }
+  auto notify = [&] {
+    const std::lock_guard<std::mutex> lock(mutex);
+    finished.notify_all();
   };
+  auto work = [&] {
+    try {
+      auto scratch = std::make_unique<ObservationSet>(in.set);
+      for (long k = next++; k < total; k = next++) {
+        try {
+          refits[static_cast<std::size_t>(k)] = RefitDataSet(in, k, *scratch);
+        } catch (...) {
+          failures[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+        if (++done == total) notify();
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!failures.back()) failures.back() = std::current_exception();
+    }
+    if (--running == 0) notify();
+  };
+
+  const int wanted = static_cast<int>(
+      std::min<long>(in.options.threads > 0 ? in.options.threads : AvailableProcessors(), total));
   std::vector<std::thread> pool;
-  for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+  for (int t = 0; t < wanted; ++t) {
+    ++running;
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      // The system gives no more threads: those there are do the work.
+      --running;
+      break;
+    }
+  }
+  if (pool.empty()) {
+    ++running;
+    work();
+  }
   {
     std::unique_lock<std::mutex> lock(mutex);
-    while (done < total) {
-      finished.wait_for(lock, kProgressInterval, [&] { return done == total; });
-      if (in.options.progress && done < total) {
+    while (done < total && running > 0) {
+      finished.wait_for(lock, kProgressInterval, [&] { return done == total || running == 0; });
+      if (in.options.progress && done < total && running > 0) {
         lock.unlock();
         in.options.progress(done, total);
         lock.lock();
@@ -101,9 +124,12 @@ std::vector<MonteCarloRefit> RefitAll(const RunInputs& in) {
     }
   }
   for (std::thread& t : pool) t.join();
+  for (long k = 0; k < total; ++k)
+    if (failures[static_cast<std::size_t>(k)])
+      std::rethrow_exception(failures[static_cast<std::size_t>(k)]);
+  // Threads end early only by a failure of their own.
+  if (done < total) std::rethrow_exception(failures.back());
   if (in.options.progress) in.options.progress(total, total);
-  for (const std::exception_ptr& failure : failures)
-    if (failure) std::rethrow_exception(failure);
   return refits;
 }
 
