@@ -5,6 +5,7 @@ extern const Subcommand kCheckCommand;
 extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
+extern const Subcommand kErrorsCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -13,6 +14,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kPlotCommand,
       &kResidualsCommand,
       &kPageCommand,
+      &kErrorsCommand,
   };
   return all;
 }
