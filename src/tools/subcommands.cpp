@@ -5,6 +5,7 @@ extern const Subcommand kCheckCommand;
 extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
+extern const Subcommand kErrorsCommand;
 extern const Subcommand kImportCommand;
 extern const Subcommand kIndexCommand;
 
@@ -15,6 +16,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kPlotCommand,
       &kResidualsCommand,
       &kPageCommand,
+      &kErrorsCommand,
       &kImportCommand,
       &kIndexCommand,
   };
