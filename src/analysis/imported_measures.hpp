@@ -31,10 +31,10 @@ struct ImportedMeasure {
 
 // Why a measure line of the file is not imported.
 enum class SkipReason {
-  kNoEpoch,          // a table's row without an epoch
-  kNoTheta,          // no position angle (the data service's ".", an empty field)
-  kNoRho,            // no separation
-  kNoPosition,       // neither
+  kNoEpoch,            // a table's row without an epoch
+  kNoTheta,            // no position angle (the data service's ".", an empty field)
+  kNoRho,              // no separation
+  kNoPosition,         // neither
   kTechniqueNotAsked,  // its technique code is not among those asked for
   kTechniqueExcluded,  // its technique code is among those excluded
   kFlagExcluded,       // it carries a flag that is excluded
@@ -47,9 +47,9 @@ struct SkippedMeasure {
 };
 
 struct MeasureImport {
-  std::string source;                 // the file, as messages name it
-  long linesRead = 0;                 // measure lines (table rows) read
-  std::vector<ImportedMeasure> used;  // in the file's order
+  std::string source;                   // the file, as messages name it
+  long linesRead = 0;                   // measure lines (table rows) read
+  std::vector<ImportedMeasure> used;    // in the file's order
   std::vector<SkippedMeasure> skipped;  // in the file's order
 };
 
@@ -76,4 +76,3 @@ void StopOnMilliarcseconds(const MeasureImport& measures, bool widePair);
 // Stops with the data error when no measure is left to be used, naming
 // the file and how many lines were read.
 void StopUnlessMeasuresUsed(const MeasureImport& measures);
-

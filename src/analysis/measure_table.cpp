@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr const char* kLayoutHint =
-    "are the columns in the order the header (or --columns) gives?";
+constexpr const char* kLayoutHint = "are the columns in the order the header (or --columns) gives?";
 
 struct Row {
   long line = 0;
@@ -56,10 +55,8 @@ std::vector<std::pair<long, std::string_view>> ContentLines(std::string_view byt
     const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
     const std::string_view line = bytes.substr(0, end);
     std::size_t next = end;
-    if (next < bytes.size()) next += (bytes[next] == '\r' && next + 1 < bytes.size() &&
-                                      bytes[next + 1] == '\n')
-                                         ? 2
-                                         : 1;
+    if (next < bytes.size())
+      next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
     bytes.remove_prefix(next);
     const std::string trimmed = Trimmed(line);
     if (!trimmed.empty() && trimmed[0] != '#') lines.emplace_back(number, line);
@@ -96,7 +93,8 @@ std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
     if (Trimmed(std::string_view(text).substr(start, end - start)).rfind('#', 0) == 0)
-      std::fill(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end), ' ');
+      std::fill(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(end),
+                ' ');
     start = end + 1;
   }
   for (CsvRecord& record : ReadCsvRecords(name, text, true)) {
@@ -117,7 +115,8 @@ std::pair<std::string, std::string> NameAndUnit(const std::string& header) {
   const std::size_t open = header.find_first_of("([");
   if (open == std::string::npos) return {Lower(Trimmed(header)), ""};
   const std::size_t close = header.find_first_of(")]", open);
-  const std::string unit = header.substr(open + 1, (close == std::string::npos ? header.size() : close) - open - 1);
+  const std::string unit =
+      header.substr(open + 1, (close == std::string::npos ? header.size() : close) - open - 1);
   return {Lower(Trimmed(header.substr(0, open))), Lower(Trimmed(unit))};
 }
 
@@ -150,8 +149,8 @@ std::array<std::size_t, 3> PlacesOf(const std::string& file, long number,
       StopOnLine(file, number,
                  std::string(n == 0 ? "no column of " : "more than one column of ") + kNames[k] +
                      " among the columns named (epoch, theta and rho are needed, each once)");
-    places[k] = static_cast<std::size_t>(
-        std::find(columns.begin(), columns.end(), kWanted[k]) - columns.begin());
+    places[k] = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kWanted[k]) -
+                                         columns.begin());
   }
   return places;
 }
@@ -176,7 +175,8 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   const std::vector<Row> rows = RowsOf(name, bytes);
   if (rows.empty())
-    StopRun(RunErrorCode::kDataError, name + ": no rows of measures (only blank lines and comments)");
+    StopRun(RunErrorCode::kDataError,
+            name + ": no rows of measures (only blank lines and comments)");
 
   // Without columns given the first line must be a header; with them it is
   // one only when a field of epoch, theta or rho holds text, so that a first
@@ -209,7 +209,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
     const std::string& rho = fields[places[2]];
     const bool noTheta = IsMissing(theta), noRho = IsMissing(rho);
     if (IsMissing(epoch) || noTheta || noRho) {
-      const SkipReason reason = IsMissing(epoch) ? SkipReason::kNoEpoch
+      const SkipReason reason = IsMissing(epoch)   ? SkipReason::kNoEpoch
                                 : noTheta && noRho ? SkipReason::kNoPosition
                                 : noTheta          ? SkipReason::kNoTheta
                                                    : SkipReason::kNoRho;

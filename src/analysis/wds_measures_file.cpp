@@ -55,8 +55,7 @@ std::string Trimmed(std::string_view s) {
 
 // "columns 20-26 (theta)": the columns as the file's description counts them.
 std::string Shown(Columns c, const char* what) {
-  return "columns " + std::to_string(c.begin + 1) + "-" + std::to_string(c.end) + " (" + what +
-         ")";
+  return "columns " + std::to_string(c.begin + 1) + "-" + std::to_string(c.end) + " (" + what + ")";
 }
 std::string Shown(std::size_t column, const char* what) {
   return "column " + std::to_string(column + 1) + " (" + what + ")";
@@ -74,8 +73,7 @@ class FileLine {
   }
 
   [[noreturn]] void Fail(const std::string& problem) const {
-    StopRun(RunErrorCode::kDataError,
-            file_ + ", line " + std::to_string(number_) + ": " + problem);
+    StopRun(RunErrorCode::kDataError, file_ + ", line " + std::to_string(number_) + ": " + problem);
   }
 
   long number() const { return number_; }
@@ -125,8 +123,8 @@ std::string NumberField(const FileLine& line, Columns c, const char* what) {
   std::string text = line.Field(c);
   if (text == ".") return {};
   if (!text.empty() && !IsNumber(text))
-    line.Fail(Shown(c, what) + " holds " + ShownText(text) + ", which is neither a number nor \".\"; " +
-              kLayoutHint);
+    line.Fail(Shown(c, what) + " holds " + ShownText(text) +
+              ", which is neither a number nor \".\"; " + kLayoutHint);
   return text;
 }
 
@@ -229,7 +227,8 @@ std::vector<std::size_t> ReadRuler(const FileLine& line) {
     std::string named, wanted;
     for (const std::string& label : labels)
       named += (named.empty() ? "" : ", ") + (label.empty() ? std::string("(no name)") : label);
-    for (const char* label : kRulerLabels) wanted += (wanted.empty() ? "" : ", ") + std::string(label);
+    for (const char* label : kRulerLabels)
+      wanted += (wanted.empty() ? "" : ", ") + std::string(label);
     line.Fail("the ruler of ORBITAL ELEMENTS names the columns " + ShownText(named, 100) +
               "; this reader takes " + wanted + " in this order");
   }
@@ -243,8 +242,8 @@ PublishedElement ReadElement(const FileLine& line, Columns c, const char* name) 
   const std::size_t numberEnd = field.find_first_not_of("0123456789.+-");
   std::string value = field.substr(0, numberEnd);
   const std::string unit = numberEnd == std::string::npos ? "" : Trimmed(field.substr(numberEnd));
-  const bool unitOk = unit.empty() || (unit.size() == 1 && ((unit[0] >= 'a' && unit[0] <= 'z') ||
-                                                             unit[0] == '*'));
+  const bool unitOk =
+      unit.empty() || (unit.size() == 1 && ((unit[0] >= 'a' && unit[0] <= 'z') || unit[0] == '*'));
   if (value == ".") value.clear();
   if ((!value.empty() && !IsNumber(value)) || !unitOk || (value.empty() && !unit.empty()))
     line.Fail("the field of " + std::string(name) + " (columns " + std::to_string(c.begin + 1) +
@@ -263,7 +262,8 @@ PublishedOrbit ReadOrbitLine(const FileLine& line, const std::vector<std::size_t
     line.StopOnCrossing(starts[k], kRulerLabels[k - 1], kRulerLabels[k]);
   for (int k = 0; k < kPublishedElementCount; ++k) {
     const auto at = static_cast<std::size_t>(k);
-    orbit.elements[at] = ReadElement(line, {starts[at], starts[at + 1]}, kPublishedElementNames[at]);
+    orbit.elements[at] =
+        ReadElement(line, {starts[at], starts[at + 1]}, kPublishedElementNames[at]);
   }
   orbit.grade = line.Field({starts[7], starts[8]});
   orbit.reference = line.Field({starts[8], std::max(starts[8], line.text().size())});
@@ -290,7 +290,8 @@ void ReadErrorLine(const FileLine& line, const std::vector<std::size_t>& starts,
 bool IsSectionTitle(std::string_view text) {
   const std::string t = Trimmed(text);
   if (t.size() < 2 || t.back() != ':' || IsBlank(text.empty() ? ' ' : text[0])) return false;
-  return std::all_of(t.begin(), t.end() - 1, [](char c) { return (c >= 'A' && c <= 'Z') || c == ' '; });
+  return std::all_of(t.begin(), t.end() - 1,
+                     [](char c) { return (c >= 'A' && c <= 'Z') || c == ' '; });
 }
 
 bool IsRule(std::string_view text) {
@@ -331,7 +332,8 @@ std::string WithoutBlanks(std::string_view s) {
 
 std::string FlagsOf(const WdsMeasureLine& measure) {
   std::string flags;
-  for (char c : std::string{measure.thetaFlag, measure.rhoFlag, measure.rhoAfterFlag} + measure.flags)
+  for (char c :
+       std::string{measure.thetaFlag, measure.rhoFlag, measure.rhoAfterFlag} + measure.flags)
     if (!IsBlank(c) && flags.find(c) == std::string::npos) flags.push_back(c);
   return flags;
 }
@@ -413,9 +415,9 @@ const WdsPairMeasures& ChosenPair(const WdsMeasuresFile& file, const std::string
     StopRun(RunErrorCode::kDataError, file.name + ": its MEASURES section holds no pair");
   if (components.empty() && file.pairs.size() == 1) return file.pairs.front();
   if (components.empty())
-    StopRun(RunErrorCode::kDataError,
-            file.name + " holds the measures of " + std::to_string(file.pairs.size()) +
-                " pairs (" + held + "); choose one by its components (--components)");
+    StopRun(RunErrorCode::kDataError, file.name + " holds the measures of " +
+                                          std::to_string(file.pairs.size()) + " pairs (" + held +
+                                          "); choose one by its components (--components)");
   StopRun(RunErrorCode::kDataError, file.name + " holds no pair with the components " +
                                         ShownText(components) + " (it holds " + held + ")");
 }

@@ -50,11 +50,11 @@
 // The summary line of a pair, as written (blanks at either end removed).
 struct WdsSummaryLine {
   long line = 0;
-  std::string designation;  // columns 1-12, "BU  137AB", as the catalogues write it
-  std::string discoverer;   // "BU  137"
-  std::string components;   // "AB"; may be empty
+  std::string designation;           // columns 1-12, "BU  137AB", as the catalogues write it
+  std::string discoverer;            // "BU  137"
+  std::string components;            // "AB"; may be empty
   std::optional<long> measureCount;  // as the line states it
-  std::string firstRho;    // arcsec, as written; empty when not given
+  std::string firstRho;              // arcsec, as written; empty when not given
   std::string lastRho;
   // The position in the forms pair.txt takes ("18 53 57.56", "+37 22 49.7"),
   // when the line gives one.
@@ -65,15 +65,15 @@ struct WdsSummaryLine {
 // One measure line, by its columns.
 struct WdsMeasureLine {
   long line = 0;
-  std::string epoch;       // as written
-  std::string theta;       // as written; empty for "."
-  std::string rho;         // as written; empty for "."
-  char thetaFlag = ' ';    // the character before theta, blank when none
-  char rhoFlag = ' ';      // before rho
+  std::string epoch;        // as written
+  std::string theta;        // as written; empty for "."
+  std::string rho;          // as written; empty for "."
+  char thetaFlag = ' ';     // the character before theta, blank when none
+  char rhoFlag = ' ';       // before rho
   char rhoAfterFlag = ' ';  // after rho
-  std::string flags;       // the flag characters after the technique code
-  std::string reference;   // the reference code, e.g. "Bu_1873d"
-  std::string technique;   // the technique code, e.g. "Ma"; empty when none
+  std::string flags;        // the flag characters after the technique code
+  std::string reference;    // the reference code, e.g. "Bu_1873d"
+  std::string technique;    // the technique code, e.g. "Ma"; empty when none
 };
 
 // Every flag character of a measure line, in column order, each once.

@@ -63,8 +63,8 @@ std::string BatchIndexHtml(const std::vector<BatchIndexEntry>& entries) {
   std::string counts;
   for (const auto& [state, n] : states)
     counts += (counts.empty() ? "" : ", ") + std::to_string(n) + " " + state;
-  const std::string title = "Orbits of " + std::to_string(entries.size()) +
-                            (entries.size() == 1 ? " pair" : " pairs");
+  const std::string title =
+      "Orbits of " + std::to_string(entries.size()) + (entries.size() == 1 ? " pair" : " pairs");
 
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n"

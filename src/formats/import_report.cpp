@@ -21,15 +21,21 @@ std::string CountWithLines(const std::vector<long>& lines) {
 
 std::string ReasonText(const SkippedMeasure& s) {
   switch (s.reason) {
-    case SkipReason::kNoEpoch: return "no epoch";
-    case SkipReason::kNoTheta: return "no theta";
-    case SkipReason::kNoRho: return "no rho";
-    case SkipReason::kNoPosition: return "neither theta nor rho";
+    case SkipReason::kNoEpoch:
+      return "no epoch";
+    case SkipReason::kNoTheta:
+      return "no theta";
+    case SkipReason::kNoRho:
+      return "no rho";
+    case SkipReason::kNoPosition:
+      return "neither theta nor rho";
     case SkipReason::kTechniqueNotAsked:
       return "technique " + (s.detail.empty() ? std::string("(none)") : s.detail) +
              " not asked for";
-    case SkipReason::kTechniqueExcluded: return "technique " + s.detail + " excluded";
-    case SkipReason::kFlagExcluded: return "flag \"" + s.detail + "\" excluded";
+    case SkipReason::kTechniqueExcluded:
+      return "technique " + s.detail + " excluded";
+    case SkipReason::kFlagExcluded:
+      return "flag \"" + s.detail + "\" excluded";
   }
   return "";
 }

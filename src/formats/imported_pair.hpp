@@ -43,8 +43,8 @@ std::string SourceName(const std::string& path);
 std::string ObservationFileText(const std::vector<ImportedMeasure>& measures);
 
 // pair.txt: a comment naming the source, one "key = value" line per entry
-// present (not blanks alone, which pair.txt cannot hold), then each published orbit as comment lines that orbit-tools does
-// not read, for comparison with the computed orbit:
+// present (not blanks alone, which pair.txt cannot hold), then each published orbit as comment
+// lines that orbit-tools does not read, for comparison with the computed orbit:
 //   # orbit BU  137AB, reference Izm2019, grade 5 (line 46 of the file)
 //   #   P     = 1135.7351 y +/- 534.7085
 //   #   i     = 76.953 +/- 8.455

@@ -37,8 +37,7 @@ void AddCommonOptions(CLI::App& source, ImportOptions& o) {
       ->required()
       ->type_name("DIR");
   source.add_flag("--force", o.force, "Replace an existing input.txt and pair.txt");
-  source
-      .add_option("--name", o.name, "The pair's name in pair.txt (default: from the file)")
+  source.add_option("--name", o.name, "The pair's name in pair.txt (default: from the file)")
       ->type_name("TEXT")
       ->check(
           [](const std::string& name) -> std::string {
@@ -95,8 +94,8 @@ SubcommandAction AddImportOptions(CLI::App& command) {
         return flag.size() == 1 ? "" : "a flag is one character: " + flag;
       });
 
-  CLI::App* table = command.add_subcommand(
-      "table", "A table of measures (CSV, or columns separated by blanks)");
+  CLI::App* table =
+      command.add_subcommand("table", "A table of measures (CSV, or columns separated by blanks)");
   AddCommonOptions(*table, *o);
   table
       ->add_option("--columns", o->columns,
@@ -111,10 +110,10 @@ SubcommandAction AddImportOptions(CLI::App& command) {
   return [o, wds] {
     const std::string bytes = ReadAllBytes(o->file);
     if (wds->parsed()) {
-      const WdsImport import = ImportWdsMeasures(
-          ParseWdsMeasuresFile(o->file, bytes),
-          {o->components, o->techniques, o->excludedTechniques, Joined(o->excludedFlags),
-           o->widePair});
+      const WdsImport import =
+          ImportWdsMeasures(ParseWdsMeasuresFile(o->file, bytes),
+                            {o->components, o->techniques, o->excludedTechniques,
+                             Joined(o->excludedFlags), o->widePair});
       return Import(*o, import.measures,
                     PairInfoText(PairInfoOfWdsImport(import, SourceName(o->file), o->name)),
                     WdsImportNotes(import));

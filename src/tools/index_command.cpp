@@ -18,8 +18,9 @@ SubcommandAction AddIndexOptions(CLI::App& command) {
   auto o = std::make_shared<IndexOptions>();
   // The folder of the pairs, not of one pair: a batch holds its lock while
   // it writes the index, and each pair's own files are not read here.
-  command.add_option("-C,--directory", o->pairs,
-                     "The folder of the pairs, with summary.csv (default: the current directory)")
+  command
+      .add_option("-C,--directory", o->pairs,
+                  "The folder of the pairs, with summary.csv (default: the current directory)")
       ->type_name("PAIRS");
   AddOutputOption(command, o->output);
   return [o] {

@@ -67,14 +67,15 @@ TEST(BatchIndex, StopsOnWhatIsNoSummary) {
 
 TEST(BatchIndex, OnlyAPageOfACompletePairInItsFolderIsLinked) {
   const TempDir pairs;
-  for (const char* folder : {"done", "failed", "nopage"}) std::filesystem::create_directory(pairs.File(folder));
+  for (const char* folder : {"done", "failed", "nopage"})
+    std::filesystem::create_directory(pairs.File(folder));
   WriteFileBytes(pairs.File("done/orbit.html"), "");
   WriteFileBytes(pairs.File("failed/orbit.html"), "");  // of an earlier run
   WriteFileBytes(pairs.File("orbit.html"), "");
   WriteFileBytes(pairs.File("summary.csv"),
                  "name,directory,state\nA,done,complete\nB,failed,run-failed\nC,nopage,complete\n"
-                 "D,.,complete\nE,../" + std::filesystem::path(pairs.path()).filename().string() +
-                     ",complete\n");
+                 "D,.,complete\nE,../" +
+                     std::filesystem::path(pairs.path()).filename().string() + ",complete\n");
   const std::vector<BatchIndexEntry> entries = ReadBatchIndex(pairs.path());
   ASSERT_EQ(entries.size(), 5u);
   const bool kLinked[] = {true, false, false, false, false};

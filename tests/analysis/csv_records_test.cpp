@@ -13,8 +13,8 @@ namespace {
 using Fields = std::vector<std::string>;
 
 TEST(CsvRecords, FieldsQuotesAndLineEnds) {
-  const std::vector<CsvRecord> r = ReadCsvRecords(
-      "s.csv", "a,b ,\"c, \"\"d\"\"\"\r\n\"two\nlines\",x\r\r,\n last", false);
+  const std::vector<CsvRecord> r =
+      ReadCsvRecords("s.csv", "a,b ,\"c, \"\"d\"\"\"\r\n\"two\nlines\",x\r\r,\n last", false);
   ASSERT_EQ(r.size(), 5u);
   EXPECT_EQ(r[0].line, 1);
   EXPECT_EQ(r[0].fields, (Fields{"a", "b ", "c, \"d\""}));

@@ -33,7 +33,9 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
     std::vector<std::string> measures;
   } kCases[] = {
       {"CSV with a header, saved by a spreadsheet with a byte-order mark",
-       "\xEF\xBB\xBF" "epoch,theta,rho\n1993.351,151.7,0.035\n1993.844,264.7,0.052\n", {},
+       "\xEF\xBB\xBF"
+       "epoch,theta,rho\n1993.351,151.7,0.035\n1993.844,264.7,0.052\n",
+       {},
        {"2: 1993.351 151.7 0.035", "3: 1993.844 264.7 0.052"}},
       {"a comment with a quote and a comma; a quoted field over two lines",
        "# Smith's \"list, 2024\nepoch,theta,rho,note\n1993.351,151.7,0.035,\"two\nlines\"\n"
@@ -46,15 +48,20 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
        {},
        {"2: 1993.351 151.7 0.035"}},
       {"blanks and tabs, comments and blank lines, the columns in another order",
-       "# my measures\n\nrho  year\ttheta\n  0.035 1993.351\t151.7  # first\n\n# end\n", {},
+       "# my measures\n\nrho  year\ttheta\n  0.035 1993.351\t151.7  # first\n\n# end\n",
+       {},
        {"4: 1993.351 151.7 0.035"}},
       {"--columns for a table without a header",
-       "0.035 x 1993.351 151.7\n0.052 y 1993.844 264.7\n", Columns{{kR, kO, kE, kT}},
+       "0.035 x 1993.351 151.7\n0.052 y 1993.844 264.7\n",
+       Columns{{kR, kO, kE, kT}},
        {"1: 1993.351 151.7 0.035", "2: 1993.844 264.7 0.052"}},
       {"--columns wins over a header, which is skipped",
-       "a b c\n151.7 1993.351 0.035\n", Columns{{kT, kE, kR}}, {"2: 1993.351 151.7 0.035"}},
+       "a b c\n151.7 1993.351 0.035\n",
+       Columns{{kT, kE, kR}},
+       {"2: 1993.351 151.7 0.035"}},
       {"CR alone ends lines; numbers kept as written",
-       "epoch theta rho\r1993.3510 151.70 3.5E-2\r+1994. .5 0.1\r", {},
+       "epoch theta rho\r1993.3510 151.70 3.5E-2\r+1994. .5 0.1\r",
+       {},
        {"2: 1993.3510 151.70 3.5E-2", "3: +1994. .5 0.1"}},
   };
   for (const auto& c : kCases) {
@@ -66,18 +73,18 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
 }
 
 TEST(MeasureTable, RowsWithoutAValueAreSkippedNeverReadAsZero) {
-  const MeasureImport m = ParseMeasureTable(
-      "t.csv",
-      "epoch,theta,rho\n"
-      "1993.351,151.7,0.035\n"
-      "1993.844,,0.052\n"
-      "1994.713,285.1,NA\n"
-      "1995.1,.,NaN\n"
-      ",285.1,0.129\n"
-      "1996.2,290.0,0.13\n",
-      {}, false);
+  const MeasureImport m = ParseMeasureTable("t.csv",
+                                            "epoch,theta,rho\n"
+                                            "1993.351,151.7,0.035\n"
+                                            "1993.844,,0.052\n"
+                                            "1994.713,285.1,NA\n"
+                                            "1995.1,.,NaN\n"
+                                            ",285.1,0.129\n"
+                                            "1996.2,290.0,0.13\n",
+                                            {}, false);
   EXPECT_EQ(m.linesRead, 6);
-  EXPECT_EQ(Texts(m), (std::vector<std::string>{"2: 1993.351 151.7 0.035", "7: 1996.2 290.0 0.13"}));
+  EXPECT_EQ(Texts(m),
+            (std::vector<std::string>{"2: 1993.351 151.7 0.035", "7: 1996.2 290.0 0.13"}));
   const std::pair<long, SkipReason> kSkipped[] = {{3, SkipReason::kNoTheta},
                                                   {4, SkipReason::kNoRho},
                                                   {5, SkipReason::kNoPosition},
@@ -102,36 +109,62 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
     Columns columns;
     std::string message;  // after "Runtime error 65: data error: "
   } kCases[] = {
-      {"no header, no columns", "1993.351 151.7 0.035\n", {},
+      {"no header, no columns",
+       "1993.351 151.7 0.035\n",
+       {},
        "t.txt, line 1: no header line names the columns; name them with --columns"},
-      {"no rho column", "epoch theta dist\n1993.351 151.7 0.035\n", {},
+      {"no rho column",
+       "epoch theta dist\n1993.351 151.7 0.035\n",
+       {},
        "t.txt, line 1: no column of rho among the columns named"},
-      {"two epoch columns", "epoch theta rho year\n1993.351 151.7 0.035 1993\n", {},
+      {"two epoch columns",
+       "epoch theta rho year\n1993.351 151.7 0.035 1993\n",
+       {},
        "t.txt, line 1: more than one column of epoch among the columns named"},
       {"--columns without theta", "1993.351 151.7 0.035\n", Columns{{kE, kO, kR}},
        "t.txt, line 1: no column of theta"},
-      {"separations in milliarcseconds by the header", "epoch,theta,rho (mas)\n1993.3,151.7,35\n",
-       {}, "t.txt, line 1: the separations are in milliarcseconds (\"rho (mas)\")"},
-      {"every separation above 20 arcsec", "epoch,theta,rho\n1993.3,151.7,35\n1994.7,285.1,129\n",
+      {"separations in milliarcseconds by the header",
+       "epoch,theta,rho (mas)\n1993.3,151.7,35\n",
+       {},
+       "t.txt, line 1: the separations are in milliarcseconds (\"rho (mas)\")"},
+      {"every separation above 20 arcsec",
+       "epoch,theta,rho\n1993.3,151.7,35\n1994.7,285.1,129\n",
        {},
        "t.txt: every separation exceeds 20 arcsec (the smallest is 35, line 2): the file is likely "
        "in milliarcseconds"},
-      {"a row too short", "epoch theta rho\n1993.351 151.7 0.035\n1993.844 264.7\n", {},
-       "t.txt, line 3: 2 fields, where the columns named need 3 (a missing value is written \".\")"},
-      {"semicolons between the fields", "epoch;theta;rho\n1993.351;151.7;0.035\n", {},
+      {"a row too short",
+       "epoch theta rho\n1993.351 151.7 0.035\n1993.844 264.7\n",
+       {},
+       "t.txt, line 3: 2 fields, where the columns named need 3 (a missing value is written "
+       "\".\")"},
+      {"semicolons between the fields",
+       "epoch;theta;rho\n1993.351;151.7;0.035\n",
+       {},
        "t.txt, line 1: no column of epoch"},
-      {"not a number", "epoch theta rho\n1993.351 151,7 0.035\n", {},
+      {"not a number",
+       "epoch theta rho\n1993.351 151,7 0.035\n",
+       {},
        "t.txt, line 2: theta \"151,7\" is not a number"},
-      {"epoch and theta exchanged", "theta epoch rho\n1993.351 151.7 0.035\n", {},
+      {"epoch and theta exchanged",
+       "theta epoch rho\n1993.351 151.7 0.035\n",
+       {},
        "t.txt, line 2: the epoch 151.7 is no decimal year in 1600 ... 2300; are the columns in "
        "the order the header (or --columns) gives?"},
-      {"a negative separation", "epoch theta rho\n1993.351 151.7 -0.035\n", {},
+      {"a negative separation",
+       "epoch theta rho\n1993.351 151.7 -0.035\n",
+       {},
        "t.txt, line 2: rho -0.035 is not above 0"},
-      {"a quote that does not end", "epoch,theta,rho\n\"1993.351,151.7,0.035\n", {},
+      {"a quote that does not end",
+       "epoch,theta,rho\n\"1993.351,151.7,0.035\n",
+       {},
        "t.txt, line 2: a quoted field that does not end"},
-      {"only comments", "# nothing\n\n", {},
+      {"only comments",
+       "# nothing\n\n",
+       {},
        "t.txt: no rows of measures (only blank lines and comments)"},
-      {"nothing usable", "epoch theta rho\n1993.351 . 0.035\n", {},
+      {"nothing usable",
+       "epoch theta rho\n1993.351 . 0.035\n",
+       {},
        "t.txt: none of its 1 measure lines is left to be used"},
   };
   for (const auto& c : kCases) {
@@ -149,9 +182,9 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
 
 TEST(MeasureTable, ColumnNames) {
   const std::pair<const char*, std::optional<TableColumn>> kNames[] = {
-      {"epoch", kE}, {"YEAR", kE}, {"Date", kE},      {"theta", kT}, {"PA", kT},
-      {"rho", kR},   {"sep", kR},  {"Separation", kR}, {"-", kO},     {"x", std::nullopt},
-      {"", std::nullopt}};
+      {"epoch", kE}, {"YEAR", kE},        {"Date", kE},      {"theta", kT},
+      {"PA", kT},    {"rho", kR},         {"sep", kR},       {"Separation", kR},
+      {"-", kO},     {"x", std::nullopt}, {"", std::nullopt}};
   for (const auto& [name, column] : kNames) EXPECT_EQ(TableColumnOfName(name), column) << name;
 }
 

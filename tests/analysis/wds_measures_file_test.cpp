@@ -65,9 +65,8 @@ std::string InMilliarcseconds(const std::string& field) {
   if (value == ".") return field;
   const std::size_t point = value.find('.');
   const std::string whole = value.substr(0, point), fraction = value.substr(point + 1);
-  std::string mas = fraction.size() <= 3
-                        ? whole + fraction + std::string(3 - fraction.size(), '0')
-                        : whole + fraction.substr(0, 3) + "." + fraction.substr(3);
+  std::string mas = fraction.size() <= 3 ? whole + fraction + std::string(3 - fraction.size(), '0')
+                                         : whole + fraction.substr(0, 3) + "." + fraction.substr(3);
   while (mas.size() > 1 && mas[0] == '0') mas.erase(0, 1);
   std::string shifted = std::string(first, ' ') + mas;
   shifted.resize(field.size(), ' ');
@@ -190,18 +189,33 @@ TEST(WdsMeasuresFile, SelectsByTechniqueAndFlag) {
     const char* detail;
   } kCases[] = {
       {"q dropped", {"", {}, {}, "q", false}, 21, 35, SkipReason::kFlagExcluded, "q"},
-      {"uncertain values dropped", {"", {}, {}, ":", false}, 18, 12, SkipReason::kFlagExcluded,
+      {"uncertain values dropped",
+       {"", {}, {}, ":", false},
+       18,
+       12,
+       SkipReason::kFlagExcluded,
        ":"},
-      {"P after rho or among the flags", {"", {}, {}, "P", false}, 17, 37,
-       SkipReason::kFlagExcluded, "P"},
-      {"speckle of every kind", {"", {"S*"}, {}, "", false}, 9, 12,
-       SkipReason::kTechniqueNotAsked, "Ma"},
+      {"P after rho or among the flags",
+       {"", {}, {}, "P", false},
+       17,
+       37,
+       SkipReason::kFlagExcluded,
+       "P"},
+      {"speckle of every kind",
+       {"", {"S*"}, {}, "", false},
+       9,
+       12,
+       SkipReason::kTechniqueNotAsked,
+       "Ma"},
       {"plain S only", {"", {"S"}, {}, "", false}, 5, 22, SkipReason::kTechniqueNotAsked, "Su"},
       {"two codes", {"", {"Hg", "Ht"}, {}, "", false}, 3, 31, SkipReason::kTechniqueNotAsked, "S"},
-      {"no micrometer", {"", {}, {"M*"}, "", false}, 14, 13, SkipReason::kTechniqueExcluded,
-       "Ma"},
-      {"speckle without the q line", {"", {"S*"}, {}, "q", false}, 8, 35,
-       SkipReason::kFlagExcluded, "q"},
+      {"no micrometer", {"", {}, {"M*"}, "", false}, 14, 13, SkipReason::kTechniqueExcluded, "Ma"},
+      {"speckle without the q line",
+       {"", {"S*"}, {}, "q", false},
+       8,
+       35,
+       SkipReason::kFlagExcluded,
+       "q"},
   };
   const WdsMeasuresFile file = ParseWdsMeasuresFile("excerpt.txt", Excerpt());
   for (const auto& c : kCases) {
@@ -246,8 +260,9 @@ TEST(WdsMeasuresFile, ChoosesAPairOfSeveral) {
   EXPECT_TRUE(ac.orbits.empty());  // the orbit is AB's
   EXPECT_EQ(ImportWdsMeasures(file, {"AB", {}, {}, "", false}).orbits.size(), 1u);
   for (const auto& [components, message] :
-       {std::pair{"", "two.txt holds the measures of 2 pairs (\"BU  137AB\", \"BU  137AC\"); "
-                      "choose one by its components (--components)"},
+       {std::pair{"",
+                  "two.txt holds the measures of 2 pairs (\"BU  137AB\", \"BU  137AC\"); "
+                  "choose one by its components (--components)"},
         std::pair{"BC", "two.txt holds no pair with the components \"BC\""}}) {
     try {
       ImportWdsMeasures(file, {components, {}, {}, "", false});
@@ -273,7 +288,8 @@ TEST(WdsMeasuresFile, AWidePairIsTakenWhenSaidSo) {
 }
 
 TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
-  const std::string kLayout = "the columns are not where a measures file of the data service has them";
+  const std::string kLayout =
+      "the columns are not where a measures file of the data service has them";
   const struct {
     const char* what;
     std::string bytes;
@@ -281,13 +297,17 @@ TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
     std::string message;  // after "Runtime error 65: data error: "
   } kCases[] = {
       {"a measure line two columns to the right",
-       EditedExcerpt([](auto& lines) { lines[12].insert(0, "  "); }), {},
+       EditedExcerpt([](auto& lines) { lines[12].insert(0, "  "); }),
+       {},
        "f.txt, line 13: column 111 (before the technique code) holds \"3\" where the layout has "
-       "a blank; " + kLayout},
+       "a blank; " +
+           kLayout},
       {"a measure line two columns to the left",
-       EditedExcerpt([](auto& lines) { lines[12].erase(0, 2); }), {},
+       EditedExcerpt([](auto& lines) { lines[12].erase(0, 2); }),
+       {},
        "f.txt, line 13: columns 2-18 (epoch) holds \"1875.33     1\" where a measure line has "
-       "its epoch; " + kLayout},
+       "its epoch; " +
+           kLayout},
       {"blanks squeezed out",
        EditedExcerpt([](auto& lines) {
          lines[13] = "       1875.68 123.9 . 1.15 . . . . . 0.2 4 Sp_1888 Ma 3";
@@ -295,30 +315,39 @@ TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
        {},
        "f.txt, line 14: columns 2-18 (epoch) holds \"1875.68 123\" where a measure line has "
        "its epoch"},
-      {"a tab", EditedExcerpt([](auto& lines) { lines[14][30] = '\t'; }), {},
+      {"a tab",
+       EditedExcerpt([](auto& lines) { lines[14][30] = '\t'; }),
+       {},
        "f.txt, line 15: a tab in a file of fixed columns"},
       {"a line end inside a line",
-       EditedExcerpt([](auto& lines) { lines[14][3] = '\r'; }), {},
+       EditedExcerpt([](auto& lines) { lines[14][3] = '\r'; }),
+       {},
        "f.txt, line 15: a control character"},
       {"theta running into its error",
-       EditedExcerpt([](auto& lines) { lines[16].replace(19, 9, "127.81234"); }), {},
+       EditedExcerpt([](auto& lines) { lines[16].replace(19, 9, "127.81234"); }),
+       {},
        "f.txt, line 17: text runs across the edge between theta and its error (columns 26 and "
        "27)"},
       {"a word where theta stands",
-       EditedExcerpt([](auto& lines) { lines[16].replace(19, 5, "north"); }), {},
+       EditedExcerpt([](auto& lines) { lines[16].replace(19, 5, "north"); }),
+       {},
        "f.txt, line 17: columns 20-26 (theta) holds \"north\", which is neither a number nor "
        "\".\""},
       {"a Julian date for the epoch",
-       EditedExcerpt([](auto& lines) { lines[12].replace(7, 9, "2405734.5"); }), {},
+       EditedExcerpt([](auto& lines) { lines[12].replace(7, 9, "2405734.5"); }),
+       {},
        "f.txt, line 13: the epoch 2405734.5 is no decimal year in 1600 ... 2300"},
       {"theta beyond a full turn",
-       EditedExcerpt([](auto& lines) { lines[12].replace(19, 5, "423.8"); }), {},
+       EditedExcerpt([](auto& lines) { lines[12].replace(19, 5, "423.8"); }),
+       {},
        "f.txt, line 13: theta 423.8 is outside [0, 360] degrees"},
       {"rho of 0",
-       EditedExcerpt([](auto& lines) { lines[12].replace(37, 4, "0.00"); }), {},
+       EditedExcerpt([](auto& lines) { lines[12].replace(37, 4, "0.00"); }),
+       {},
        "f.txt, line 13: rho 0.00 is not above 0"},
       {"milliarcseconds beside a summary line in arcsec",
-       EditedExcerpt([](auto& lines) { EditField(lines, 35, 45, InMilliarcseconds); }), {},
+       EditedExcerpt([](auto& lines) { EditField(lines, 35, 45, InMilliarcseconds); }),
+       {},
        "f.txt: the median separation of the measures, 1534.000, is more than 100 times those of "
        "the summary line (1.5 and 1.6 arcsec, line 11): the measures are likely in "
        "milliarcseconds"},
@@ -343,30 +372,36 @@ TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
        {},
        "f.txt: every separation exceeds 20 arcsec (the smallest is 123.8, line 13)"},
       {"the ruler of the elements in another order",
-       EditedExcerpt([](auto& lines) {
-         lines[43].replace(18, 26, "------a-------  ---P------");
-       }),
+       EditedExcerpt([](auto& lines) { lines[43].replace(18, 26, "------a-------  ---P------"); }),
        {},
        "f.txt, line 44: the ruler of ORBITAL ELEMENTS names the columns \"a, P, i, Node, T, e, "
        "omega, G, Reference\"; this reader takes P, a, i, Node, T, e, omega, G, Reference in "
        "this order"},
       {"a ruler with a column of no name",  // found by the fuzz target
-       EditedExcerpt([](auto& lines) { lines[43].replace(13, 1, "-"); }), {},
+       EditedExcerpt([](auto& lines) { lines[43].replace(13, 1, "-"); }),
+       {},
        "f.txt, line 44: the ruler of ORBITAL ELEMENTS names the columns \"(no name), P, a, i, "
        "Node, T, e, omega, G, Reference\""},
       {"an element that is no number",
-       EditedExcerpt([](auto& lines) { lines[44].replace(48, 6, "76,953"); }), {},
+       EditedExcerpt([](auto& lines) { lines[44].replace(48, 6, "76,953"); }),
+       {},
        "f.txt, line 45: the field of i (columns 47-56) holds \"76,953\", which is no value with "
        "a unit letter"},
       {"errors without an orbit",
-       EditedExcerpt([](auto& lines) { lines.erase(lines.begin() + 44); }), {},
+       EditedExcerpt([](auto& lines) { lines.erase(lines.begin() + 44); }),
+       {},
        "f.txt, line 45: a line of errors (\"+/-\") that follows no orbit"},
       {"no summary line",
-       EditedExcerpt([](auto& lines) { lines.erase(lines.begin() + 10); }), {},
+       EditedExcerpt([](auto& lines) { lines.erase(lines.begin() + 10); }),
+       {},
        "f.txt, line 11: a measure line before the summary line of its pair"},
-      {"no measures section", "epoch,theta,rho\n1991.61,157.5,1.529\n", {},
+      {"no measures section",
+       "epoch,theta,rho\n1991.61,157.5,1.529\n",
+       {},
        "f.txt: no MEASURES section, so it is no measures file of the data service"},
-      {"nothing left", Excerpt(), {"", {"X"}, {}, "", false},
+      {"nothing left",
+       Excerpt(),
+       {"", {"X"}, {}, "", false},
        "f.txt: none of its 26 measure lines is left to be used"},
   };
   for (const auto& c : kCases) {

@@ -19,9 +19,8 @@ namespace {
 
 WdsImport ExcerptImport() {
   return ImportWdsMeasures(
-      ParseWdsMeasuresFile("excerpt.txt",
-                           ReadFileBytes(SourceDir() +
-                                         "/tests/data/wds/wds18540+3723-excerpt.txt")),
+      ParseWdsMeasuresFile(
+          "excerpt.txt", ReadFileBytes(SourceDir() + "/tests/data/wds/wds18540+3723-excerpt.txt")),
       WdsSelection{});
 }
 

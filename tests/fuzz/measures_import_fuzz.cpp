@@ -39,8 +39,7 @@ void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
   for (char c : observations) lines += c == '\n';
   FUZZ_CHECK(lines == m.used.size(), "input.txt holds one line per measure");
   // pair.txt is one that its reader takes: no text of the file can break it.
-  FUZZ_CHECK(!StopsTheRun([&] { ParsePairInfo("pair.txt", pairInfo); }),
-             "pair.txt reads back");
+  FUZZ_CHECK(!StopsTheRun([&] { ParsePairInfo("pair.txt", pairInfo); }), "pair.txt reads back");
 }
 
 }  // namespace

@@ -19,11 +19,11 @@ std::string ExcerptPath() { return SourceDir() + "/tests/data/wds/wds18540+3723-
 
 // The 22 measures of the excerpt with a position, as its lines write them.
 const char* const kExcerptMeasures[] = {
-    "1873.44 140. 1.5",      "1875.33 123.8 1.15",    "1875.68 123.9 1.15",
-    "1880.44 127.8 1.10",    "1888.776 127.8 1.17",   "1910.806 136.7 1.24",
-    "1959.66 150.0 1.36",    "1961.726 148.4 1.50",   "1991.525 157.5 1.55",
-    "1991.61 157.5 1.529",   "1991.658 158.8 1.55",   "1996.634 159.5 1.55",
-    "1997.4716 160.5 1.556", "1998.58 159.0 1.52",    "2005.792 161.6 1.534",
+    "1873.44 140. 1.5",       "1875.33 123.8 1.15",   "1875.68 123.9 1.15",
+    "1880.44 127.8 1.10",     "1888.776 127.8 1.17",  "1910.806 136.7 1.24",
+    "1959.66 150.0 1.36",     "1961.726 148.4 1.50",  "1991.525 157.5 1.55",
+    "1991.61 157.5 1.529",    "1991.658 158.8 1.55",  "1996.634 159.5 1.55",
+    "1997.4716 160.5 1.556",  "1998.58 159.0 1.52",   "2005.792 161.6 1.534",
     "2015.5 164.062 1.58300", "2015.50 163.2 1.62",   "2016.0 164.18 1.58405",
     "2019.875 165.311 1.593", "2020.609 202.6 1.074", "2022.3288 166.52 1.566",
     "2024.477 166.5 1.599"};
@@ -44,7 +44,8 @@ std::vector<std::string> Words(const std::string& line) {
 
 TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   const TempDir dir;
-  const ProgramResult r = RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "bu137"}, dir.path());
+  const ProgramResult r =
+      RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "bu137"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind(ExcerptPath() + ": 26 measure lines read, 22 used, 4 skipped\n", 0), 0u)
@@ -156,8 +157,7 @@ TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
   r = RunOrbitTools({"import", "table", "plain.txt", "-o", "p", "--columns", "rho,epoch,theta"},
                     dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("p/input.txt")),
-            "1993.351 151.7 0.035\n1993.844 264.7 0.052\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("p/input.txt")), "1993.351 151.7 0.035\n1993.844 264.7 0.052\n");
 }
 
 TEST(ImportCommand, RefusedFilesAndCommandLines) {
@@ -168,21 +168,28 @@ TEST(ImportCommand, RefusedFilesAndCommandLines) {
     int status;
     std::string message;  // the start of the one line on standard error
   } kCases[] = {
-      {{"import", "wds", "missing.txt", "-o", "p"}, 2,
+      {{"import", "wds", "missing.txt", "-o", "p"},
+       2,
        "Runtime error 2: file not found: missing.txt (opening for reading"},
-      {{"import", "table", "mas.txt", "-o", "p"}, 65,
+      {{"import", "table", "mas.txt", "-o", "p"},
+       65,
        "Runtime error 65: data error: mas.txt: every separation exceeds 20 arcsec"},
-      {{"import", "wds", "mas.txt", "-o", "p"}, 65,
+      {{"import", "wds", "mas.txt", "-o", "p"},
+       65,
        "Runtime error 65: data error: mas.txt: no MEASURES section"},
-      {{"import", "wds", ExcerptPath(), "-o", "p", "--techniques", "X"}, 65,
+      {{"import", "wds", ExcerptPath(), "-o", "p", "--techniques", "X"},
+       65,
        "Runtime error 65: data error: " + ExcerptPath() + ": none of its 26 measure lines"},
       {{"import"}, 64, "orbit-tools: a subcommand is required (see orbit-tools import --help)"},
       {{"import", "wds", ExcerptPath()}, 64, "orbit-tools: --output is required"},
-      {{"import", "wds", ExcerptPath(), "-o", "p", "--exclude-flags", "qP"}, 64,
+      {{"import", "wds", ExcerptPath(), "-o", "p", "--exclude-flags", "qP"},
+       64,
        "orbit-tools: --exclude-flags: a flag is one character: qP"},
-      {{"import", "table", "mas.txt", "-o", "p", "--columns", "epoch,dist,theta"}, 64,
+      {{"import", "table", "mas.txt", "-o", "p", "--columns", "epoch,dist,theta"},
+       64,
        "orbit-tools: --columns: not a column name (epoch, theta, rho, -): dist"},
-      {{"import", "table", "mas.txt", "-o", "p", "--name", "a\nname = b"}, 64,
+      {{"import", "table", "mas.txt", "-o", "p", "--name", "a\nname = b"},
+       64,
        "orbit-tools: --name: a name holds no control character"},
   };
   for (const auto& c : kCases) {
