@@ -33,6 +33,7 @@ test_packages=(
   libgmock-dev
   libbenchmark-dev    # the benchmarks
   libpugixml-dev      # tests of the SVG plots
+  libcsv-dev          # tests of the CSV output (a standard parser)
   chromium            # tests of the HTML pages (headless)
   clang               # the fuzz targets (libFuzzer)
   libclang-rt-14-dev

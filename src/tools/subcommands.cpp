@@ -2,11 +2,13 @@
 
 // Each subcommand is defined in its own file, src/tools/<name>_command.cpp.
 extern const Subcommand kCheckCommand;
+extern const Subcommand kEphemerisCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
   static const std::vector<const Subcommand*> all = {
       &kCheckCommand,
+      &kEphemerisCommand,
   };
   return all;
 }

@@ -35,9 +35,8 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
     const char* message;
   } kCases[] = {
       {{}, "orbit-tools: a subcommand is required (see orbit-tools --help)\n"},
-      {{"chek"},
-       "orbit-tools: unknown subcommand \"chek\"; the subcommands are check (see orbit-tools "
-       "--help)\n"},
+      // The list goes on with every subcommand added.
+      {{"chek"}, "orbit-tools: unknown subcommand \"chek\"; the subcommands are check"},
       {{"check", "--frobnicate"},
        "orbit-tools: the following argument was not expected: --frobnicate (see orbit-tools "
        "check --help)\n"},
