@@ -1,6 +1,7 @@
 #include "analysis/input_check.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
@@ -20,8 +21,14 @@ std::string Plural(long n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// A number the reader takes: of its grammar and within the bound of a
+// measure.
+bool Usable(const ScannedNumber& n) {
+  return n.valid && std::fabs(n.value) <= kLargestMeasureValue;
+}
+
 bool Complete(const ScannedMeasure& m) {
-  return m.found == 3 && m.numbers[0].valid && m.numbers[1].valid && m.numbers[2].valid;
+  return m.found == 3 && Usable(m.numbers[0]) && Usable(m.numbers[1]) && Usable(m.numbers[2]);
 }
 
 // A weight with 7 decimals, without trailing zeros ("1", "0.25").
@@ -110,14 +117,15 @@ void CheckValues(const std::string& file, const ScannedMeasure& m, Findings& fin
   const ScannedNumber& epoch = m.numbers[0];
   const ScannedNumber& theta = m.numbers[1];
   const ScannedNumber& rho = m.numbers[2];
-  if (epoch.valid && (epoch.value < kEarliestPlausibleEpoch || epoch.value > kLatestPlausibleEpoch))
+  if (Usable(epoch) &&
+      (epoch.value < kEarliestPlausibleEpoch || epoch.value > kLatestPlausibleEpoch))
     findings.LineWarning(
         file, epoch.line,
         "epoch " + epoch.text + " outside " + FormatFixed(kEarliestPlausibleEpoch, 0, 0) + " ... " +
             FormatFixed(kLatestPlausibleEpoch, 0, 0) + " (a decimal year is expected)");
-  if (theta.valid && (theta.value < 0 || theta.value >= 360))
+  if (Usable(theta) && (theta.value < 0 || theta.value >= 360))
     findings.LineWarning(file, theta.line, "theta = " + theta.text + " outside [0, 360) degrees");
-  if (rho.valid && !(rho.value > 0))
+  if (Usable(rho) && !(rho.value > 0))
     findings.LineWarning(file, rho.line, "rho = " + rho.text + " is not above 0");
 }
 
@@ -234,11 +242,18 @@ InputCheck CheckPairInput(const PairFolder& folder) {
   for (const ScannedMeasure& m : measures) {
     for (int k = 0; k < m.found; ++k) {
       const ScannedNumber& number = m.numbers[static_cast<std::size_t>(k)];
-      if (number.valid) continue;
+      if (Usable(number)) continue;
       readable = false;
-      findings.LineWarning(file, number.line,
-                           ShownText(number.text, 40) + " is not a number (" + kNumberNames[k] +
-                               " is expected; a run stops here)");
+      if (!number.valid) {
+        findings.LineWarning(file, number.line,
+                             ShownText(number.text, 40) + " is not a number (" + kNumberNames[k] +
+                                 " is expected; a run stops here)");
+      } else {
+        findings.LineWarning(file, number.line,
+                             std::string(kNumberNames[k]) + " " + number.text +
+                                 " is beyond " + FormatFixed(kLargestMeasureValue, 0, 0) +
+                                 " in magnitude, more than any measure (a run stops here)");
+      }
     }
     if (m.found < 3 || m.numbers[2].line != m.numbers[0].line)
       findings.LineWarning(file, m.numbers[0].line, ShortLineWarning(m));

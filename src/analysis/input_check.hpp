@@ -41,7 +41,8 @@ struct InputCheck {
 // Returns the findings:
 //   warnings of a line: a line with fewer than three numbers (where the
 //     reader takes the rest from, or that they read as 0 at the end of the
-//     file), a token that is not a number, a UTF-8 byte-order mark, rho <= 0,
+//     file), a token that is not a number, a number beyond
+//     kLargestMeasureValue in magnitude, a UTF-8 byte-order mark, rho <= 0,
 //     theta outside [0, 360), an epoch outside kEarliestPlausibleEpoch ...
 //     kLatestPlausibleEpoch, a measure repeating an earlier line;
 //   warnings of the file: fewer than 4 measures, more than a run can thin,
@@ -50,9 +51,9 @@ struct InputCheck {
 //   notes: the number of measures and what thinning makes of them, the
 //     weights a run gives them.
 // Notes:
-//   1. With a token that is not a number, a byte-order mark or too many
-//      measures a run stops on input.txt; the notes on thinning and weights
-//      are then left out.
+//   1. With a token that is not a number, a number beyond the bound, a
+//      byte-order mark or too many measures a run stops on input.txt; the
+//      notes on thinning and weights are then left out.
 //   2. A missing or unreadable input.txt, and a weight table that a run
 //      would stop on (a missing ref10.res beside vesa3.res, an undefined
 //      class, a standard error <= 0), stop the check with the run's own

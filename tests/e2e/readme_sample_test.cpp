@@ -3,30 +3,13 @@
 // line at that place, and a line "..." stands for one or more lines left out.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/files.hpp"
+#include "support/readme_blocks.hpp"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// The lines of the first code block after `marker`.
-std::vector<std::string> CodeBlockAfter(const std::string& text, const std::string& marker) {
-  const std::size_t at = text.find(marker);
-  if (at == std::string::npos) return {};
-  const std::size_t open = text.find("```\n", at);
-  const std::size_t close = text.find("\n```", open + 4);
-  if (open == std::string::npos || close == std::string::npos) return {};
-  return Lines(text.substr(open + 4, close + 1 - (open + 4)));
-}
 
 // Empty when `sample` is `report` with "..." for left-out lines; otherwise
 // the first line of the sample that is not where it should be.
@@ -54,11 +37,10 @@ std::string Mismatch(const std::vector<std::string>& sample,
 }
 
 TEST(ReadmeSample, IsTheKeptReportOfTheBundledPair) {
-  const std::vector<std::string> sample = CodeBlockAfter(
-      ReadFileBytes(SourceDir() + "/README.md"), "The run of `examples/gj765.2`");
+  const std::vector<std::string> sample = ReadmeCodeBlockAfter("The run of `examples/gj765.2`");
   ASSERT_GT(sample.size(), 20u) << "no sample report in README.md";
   const std::vector<std::string> report =
-      Lines(ReadFileBytes(SourceDir() + "/tests/golden/gj765.2/output.txt"));
+      LinesOf(ReadFileBytes(SourceDir() + "/tests/golden/gj765.2/output.txt"));
   EXPECT_EQ(Mismatch(sample, report), "");
 }
 

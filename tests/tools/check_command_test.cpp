@@ -10,6 +10,7 @@
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/readme_blocks.hpp"
 
 namespace {
 
@@ -58,6 +59,13 @@ const CheckCase kCases[] = {
      "here)\n"
      "input.txt:3: warning: \"285,1\" is not a number (theta is expected; a run stops here)\n"
      "verdict: 2 warnings in 4 measures\n",
+     1},
+    {"numbers beyond the bound of a measure", kFour + "1997.789 303.0 1e10\n-2e9 0 1\n",
+     "input.txt:4: warning: rho 1e10 is beyond 1000000000 in magnitude, more than any measure (a "
+     "run stops here)\n"
+     "input.txt:5: warning: the epoch -2e9 is beyond 1000000000 in magnitude, more than any "
+     "measure (a run stops here)\n"
+     "verdict: 2 warnings in 5 measures\n",
      1},
     {"a byte-order mark", "\xEF\xBB\xBF" + kFour + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: the file starts with a UTF-8 byte-order mark (bytes EF BB BF); save "
@@ -184,6 +192,22 @@ TEST(CheckCommand, FilesARunCannotReadStopWithTheRunsStatus) {
   r = RunOrbitTools({"check"}, dir.path());
   EXPECT_EQ(r.exitStatus, 201);
   EXPECT_NE(r.err.find("ref10.res, line 1: class 3"), std::string::npos) << r.err;
+}
+
+// The README's example of a listing is what check writes for its input.
+TEST(CheckCommand, TheReadmeExample) {
+  const std::vector<std::string> input =
+      ReadmeCodeBlockAfter("For a folder whose `input.txt` holds");
+  const std::vector<std::string> listing = ReadmeCodeBlockAfter("`orbit-tools check` writes");
+  ASSERT_FALSE(input.empty());
+  ASSERT_FALSE(listing.empty());
+  TempDir dir;
+  std::string bytes;
+  for (const std::string& line : input) bytes += line + "\n";
+  WriteFileBytes(dir.File("input.txt"), bytes);
+  const ProgramResult r = RunOrbitTools({"check"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 1);
+  EXPECT_EQ(LinesOf(r.out), listing);
 }
 
 TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
