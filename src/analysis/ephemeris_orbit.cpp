@@ -1,7 +1,5 @@
 #include "analysis/ephemeris_orbit.hpp"
 
-#include <filesystem>
-
 #include "analysis/catalogue_entry.hpp"
 #include "platform/run_error.hpp"
 
@@ -14,15 +12,6 @@ constexpr Extended kDaysPerBesselianYear = 365.242198781L;
 constexpr Extended kHoursPerDay = 24;
 constexpr Extended kYearsPerCentury = 100;
 constexpr Extended kMilliarcsecPerArcsec = 1000;
-
-// The name of the pair's folder, for a title when nothing else names it.
-std::string FolderName(const PairFolder& folder) {
-  std::error_code ignored;
-  std::filesystem::path path = std::filesystem::absolute(folder.directory, ignored);
-  path = path.lexically_normal();
-  if (!path.has_filename()) path = path.parent_path();
-  return path.filename().string();
-}
 
 Extended Required(const CatalogueOrbit& orbit, const CatalogueElement& element,
                   const char* what) {
@@ -56,10 +45,7 @@ EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
   EphemerisOrbit orbit;
   orbit.wds = pair.wds.value_or("");
   orbit.discoverer = pair.discoverer.value_or("");
-  orbit.name = pair.name ? *pair.name
-               : !orbit.discoverer.empty() ? orbit.discoverer
-               : !orbit.wds.empty()        ? orbit.wds
-                                           : FolderName(run.folder);
+  orbit.name = PairName(pair, run.folder);
   orbit.reference = pair.reference.value_or("");
   if (errors) orbit.grade = CatalogueGrade(errors->grade.grade);
   orbit.source = run.report->path;

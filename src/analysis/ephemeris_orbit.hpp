@@ -43,8 +43,8 @@ inline constexpr Extended kCatalogueJulianDateOrigin = 2400000.0L;
 inline constexpr Extended kStandardEquinox = 2000;
 
 struct EphemerisOrbit {
-  // For titles: pair.txt's name, else the discoverer designation, else the
-  // WDS designation, else the name of the pair's folder.
+  // For titles: PairName of a finished run; the discoverer designation of
+  // a catalogue line, else its WDS designation, else where it was read.
   std::string name;
   std::string wds;         // or empty
   std::string discoverer;  // or empty

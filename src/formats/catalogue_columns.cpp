@@ -119,8 +119,8 @@ std::string CatalogueLines(const std::vector<CatalogueOrbit>& orbits) {
 std::string CircularBlock(const CatalogueOrbit& o, const Ephemeris& ephemeris) {
   struct Column {
     const CatalogueElement& element;
-    std::string unit;   // shown after the value
-    std::size_t width;  // of the column, separating blank included
+    std::string unit;   // shown right after the value's last digit
+    std::size_t width;  // of the value and the blanks before it
   };
   auto unitOf = [](char unit, char usual) {
     return unit == usual ? std::string() : std::string(1, unit);
@@ -129,8 +129,8 @@ std::string CircularBlock(const CatalogueOrbit& o, const Ephemeris& ephemeris) {
       {o.period, unitOf(static_cast<char>(o.periodUnit), 'y'), 12},
       {o.axis, unitOf(static_cast<char>(o.axisUnit), 'a'), 10},
       {o.inclination, "", 9},
-      {o.node, o.nodeQuadrantUnknown ? "*" : "", 10},
-      {o.periastron, unitOf(static_cast<char>(o.periastronUnit), 'y'), 14},
+      {o.node, o.nodeQuadrantUnknown ? "*" : "", 9},
+      {o.periastron, unitOf(static_cast<char>(o.periastronUnit), 'y'), 13},
       {o.eccentricity, "", 9},
       {o.omega, "", 9},
   };
@@ -140,12 +140,15 @@ std::string CircularBlock(const CatalogueOrbit& o, const Ephemeris& ephemeris) {
   values.PutAt(12, o.discoverer);
   std::size_t end = 25;
   for (const Column& c : columns) {
-    const std::string value = ElementText(c.element.value) + c.unit;
-    // A value wider than its column pushes the rest to the right, and each
-    // error stays under its value.
+    const std::string value = ElementText(c.element.value);
+    // A value wider than its column pushes the rest to the right; each
+    // error ends under the last digit of its value, the unit letters stand
+    // in a column of their own.
     end = std::max(end + c.width, end + value.size() + 1);
     values.PutEndingAt(end, value);
+    values.PutAt(end + 1, c.unit);
     if (c.element.error) errors.PutEndingAt(end, CatalogueNumberText(*c.element.error));
+    end += 1;
   }
   values.PutAt(end + 3, o.reference);
   end += 3 + 8;

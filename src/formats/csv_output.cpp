@@ -1,6 +1,8 @@
 #include "formats/csv_output.hpp"
 
+#include "analysis/utf8_text.hpp"
 #include "formats/number_text.hpp"
+#include "formats/summary_fields.hpp"
 
 namespace {
 
@@ -8,7 +10,7 @@ std::string Line(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t k = 0; k < fields.size(); ++k) {
     if (k > 0) line += ',';
-    line += CsvField(fields[k]);
+    line += CsvField(AsUtf8(fields[k]));
   }
   return line + "\n";
 }
@@ -41,4 +43,12 @@ std::string EphemerisCsv(const std::vector<OrbitEphemeris>& orbits) {
     }
   }
   return text;
+}
+
+std::string SummaryCsvHeader() { return Line(SummaryKeys()); }
+
+std::string SummaryCsvLine(const PairSummary& summary) {
+  std::vector<std::string> fields;
+  for (const SummaryField& f : SummaryFields(summary)) fields.push_back(SummaryValueText(f.value));
+  return Line(fields);
 }

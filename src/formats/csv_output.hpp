@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/ephemeris_table.hpp"
+#include "analysis/pair_summary.hpp"
 
 // Comma-separated values (RFC 4180): a header line of column names, then one
 // line per record; a field holding a comma, a double quote or a line end is
@@ -20,3 +21,9 @@ std::string CsvField(const std::string& text);
 // one line per orbit and epoch; equinox is the year theta is referred to
 // (the epoch itself for the equinox of date).
 std::string EphemerisCsv(const std::vector<OrbitEphemeris>& orbits);
+
+// The summary of pairs: the header line of the columns of SummaryFields,
+// and the line of one pair; a batch writes the header once and a line per
+// pair.
+std::string SummaryCsvHeader();
+std::string SummaryCsvLine(const PairSummary& summary);

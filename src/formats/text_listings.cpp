@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "analysis/utf8_text.hpp"
+
 #include "formats/number_text.hpp"
+#include "formats/summary_fields.hpp"
 #include "formats/text_table.hpp"
 #include "platform/number_format.hpp"
 
@@ -81,4 +84,11 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits) {
     text += table.Render();
   }
   return text;
+}
+
+std::string SummaryListing(const PairSummary& summary) {
+  TextTable table({{"field", ColumnAlign::kLeft}, {"value", ColumnAlign::kLeft}});
+  for (const SummaryField& f : SummaryFields(summary))
+    table.AddRow({f.key, AsUtf8(SummaryValueText(f.value))});
+  return table.Render();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/ephemeris_table.hpp"
+#include "analysis/pair_summary.hpp"
 
 // Plain-text listings of the subcommands' results, for a person at a
 // terminal (UTF-8: θ, ρ, σ, ″, °).
@@ -17,3 +18,7 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits);
 
 // The sentence of a listing's heading that says what theta is referred to.
 std::string EquinoxSentence(const OrbitEphemeris& orbit);
+
+// The summary of a pair: one line per field of SummaryFields, its key and
+// its value (SummaryValueText; blank where not known).
+std::string SummaryListing(const PairSummary& summary);

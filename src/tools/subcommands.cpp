@@ -3,12 +3,16 @@
 // Each subcommand is defined in its own file, src/tools/<name>_command.cpp.
 extern const Subcommand kCheckCommand;
 extern const Subcommand kEphemerisCommand;
+extern const Subcommand kCatalogueCommand;
+extern const Subcommand kSummaryCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
   static const std::vector<const Subcommand*> all = {
       &kCheckCommand,
       &kEphemerisCommand,
+      &kCatalogueCommand,
+      &kSummaryCommand,
   };
   return all;
 }

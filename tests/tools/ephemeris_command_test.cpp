@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,6 +21,7 @@
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/readme_blocks.hpp"
 
 namespace {
 
@@ -172,7 +175,7 @@ std::vector<std::vector<std::string>> TableLines(const std::string& report) {
   return lines;
 }
 
-TEST(EphemerisCommand, AtItsOwnEpochsTheBundledPairGivesTheReportsComputedPositions) {
+TEST(EphemerisCommand, AtItsOwnEpochsTheEphemerisOfTheBundledPairGivesTheReportsComputedPositions) {
   TempDir dir;
   CopyExampleFolder("gj765.2", dir.path(), true);
   const auto lines = TableLines(ReadFileBytes(dir.File("output.txt")));
@@ -193,6 +196,102 @@ TEST(EphemerisCommand, AtItsOwnEpochsTheBundledPairGivesTheReportsComputedPositi
     // No position is known: theta stays at the orbit's equinox.
     EXPECT_EQ(row[7], "2000");
   }
+}
+
+// The bundled pair with its report in a scratch folder.
+class EphemerisOfTheBundledPair : public ::testing::Test {
+ protected:
+  void SetUp() override { CopyExampleFolder("gj765.2", dir_.path(), true); }
+  ProgramResult Run(std::vector<std::string> args) {
+    args.insert(args.begin(), {"ephemeris", "-C", dir_.path()});
+    return RunOrbitTools(args, ".");
+  }
+  TempDir dir_;
+};
+
+TEST_F(EphemerisOfTheBundledPair, TheTextListsTheElementsTheEquinoxAndTheTable) {
+  const ProgramResult r = Run({"--from", "2027", "--to", "2030"});
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.find('\n') + 1),
+            "elements: P = 11.967614 yr, T = 2005.040990, e = 0.234429, a = 0.188976″, "
+            "i = 80.0901°, Ω = 112.9354°, ω = 68.8892°\n"
+            "θ referred to the orbit's equinox (2000): the pair's position is not known (ra and "
+            "dec in pair.txt, or --ra and --dec)\n"
+            " epoch   θ (°)   ρ (″)\n"
+            "2027.0  109.97  0.1682\n"
+            "2028.0  116.95  0.1428\n"
+            "2029.0  138.33  0.0546\n"
+            "2030.0  274.77  0.0756\n");
+  // Without pair.txt the pair is named after its folder.
+  EXPECT_EQ(LinesOf(r.out)[0], std::filesystem::path(dir_.path()).filename().string() + " (" +
+                                   dir_.path() + "/output.txt)");
+}
+
+TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
+  const ProgramResult csv =
+      Run({"--epochs", "2027.25,2040", "--format", "csv", "--ra", "296.6", "--dec", "33.7"});
+  ASSERT_EQ(csv.exitStatus, 0) << csv.err;
+  const auto records = ParseCsv(csv.out);
+  ASSERT_EQ(records.size(), 3u);
+  const std::vector<std::string> documented =
+      ReadmeCodeBlockAfter("CSV columns of `orbit-tools ephemeris`");
+  ASSERT_EQ(documented.size(), 1u);
+  std::string header;
+  for (const std::string& column : records[0]) header += (header.empty() ? "" : ",") + column;
+  EXPECT_EQ(header, documented[0]);
+  EXPECT_EQ(records[1][2], "2027.25");
+  EXPECT_EQ(records[1][7], "2027.25");  // theta at the equinox of date
+
+  const ProgramResult json =
+      Run({"--epochs", "2027.25,2040", "--format", "json", "--ra", "296.6", "--dec", "33.7"});
+  ASSERT_EQ(json.exitStatus, 0) << json.err;
+  const nlohmann::json document = nlohmann::json::parse(json.out);
+  const nlohmann::json& orbit = document.at("orbits").at(0);
+  for (const char* key : {"name", "wds", "discoverer", "source", "time_scale", "elements",
+                          "orbit_equinox", "equinox", "ra", "dec", "with_errors", "rows"})
+    EXPECT_TRUE(orbit.contains(key)) << key;
+  for (const char* key : {"P", "T", "e", "a", "i", "node", "omega"})
+    EXPECT_TRUE(orbit.at("elements").contains(key)) << key;
+  EXPECT_EQ(orbit.at("equinox"), "date");
+  ASSERT_EQ(orbit.at("rows").size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const nlohmann::json& row = orbit.at("rows").at(k);
+    for (const char* key : {"epoch", "theta", "rho", "sigma_theta", "sigma_rho", "equinox"})
+      EXPECT_TRUE(row.contains(key)) << key;
+    // The same values as the CSV's.
+    EXPECT_EQ(row.at("theta").get<double>(), std::stod(records[k + 1][3]));
+    EXPECT_EQ(row.at("rho").get<double>(), std::stod(records[k + 1][4]));
+  }
+}
+
+TEST_F(EphemerisOfTheBundledPair, CommandLinesItCannotTake) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+  } kCases[] = {
+      {{}, 64, "give the epochs: --from Y1 --to Y2 [--step S], or --epochs T1,T2,..."},
+      {{"--from", "2027"}, 64, "give the epochs"},
+      {{"--from", "2027", "--to", "2029", "--format", "circular"}, 64,
+       "--format circular shows two epochs (two consecutive years, as a rule), not 3"},
+      {{"--epochs", "2027", "--from", "2027"}, 64, "--from excludes --epochs"},
+      {{"--epochs", "2027", "--catalogue-line", "x.txt"}, 64, "excludes --catalogue-line"},
+      {{"--epochs", "2027,x"}, 64, "--epochs: a decimal number is expected, not \"x\""},
+      {{"--epochs", "2027", "--dec", "+95"}, 64, "--dec: a declination is"},
+      {{"--epochs", "2027", "--equinox", "J2000"}, 64, "the equinox is \"date\" or a year"},
+      {{"--from", "2030", "--to", "2027"}, 64, "--to 2027.000 lies before --from 2030.000"},
+  };
+  for (const auto& c : kCases) {
+    const ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.exitStatus, c.status) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  // Without a report: the run-time error of the missing file.
+  std::remove(dir_.File("output.txt").c_str());
+  const ProgramResult missing = Run({"--epochs", "2027"});
+  EXPECT_EQ(missing.exitStatus, 2);
+  EXPECT_NE(missing.err.find("output.txt"), std::string::npos) << missing.err;
 }
 
 }  // namespace
