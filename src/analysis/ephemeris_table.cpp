@@ -92,3 +92,11 @@ Extended EquinoxOfRow(const Ephemeris& ephemeris, const EphemerisRow& row) {
   }
   return ephemeris.orbitEquinox;
 }
+
+OrbitEphemeris EphemerisOfRun(const PairRun& run, const PairInfo& pair,
+                              const std::optional<ElementErrors>& errors,
+                              const std::vector<Extended>& epochs, const EquinoxChoice& choice) {
+  OrbitEphemeris result{EphemerisOrbitOfRun(run, pair, errors), {}};
+  result.ephemeris = ComputeEphemeris(result.orbit, epochs, choice);
+  return result;
+}

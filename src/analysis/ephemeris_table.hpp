@@ -82,6 +82,15 @@ struct EquinoxChoice {
 Ephemeris ComputeEphemeris(const EphemerisOrbit& orbit, const std::vector<Extended>& epochs,
                            const EquinoxChoice& choice);
 
+// The ephemeris of a finished run (for a page or a report of the pair):
+// EphemerisOrbitOfRun, then ComputeEphemeris.
+//   run, pair, errors  as EphemerisOrbitOfRun takes them
+//   epochs, choice     as ComputeEphemeris takes them
+OrbitEphemeris EphemerisOfRun(const PairRun& run, const PairInfo& pair,
+                              const std::optional<ElementErrors>& errors,
+                              const std::vector<Extended>& epochs,
+                              const EquinoxChoice& choice = {});
+
 // The year the theta of a row is referred to: its epoch (kOfDate), the
 // fixed equinox (kFixed) or the orbit's (kOfOrbit).
 Extended EquinoxOfRow(const Ephemeris& ephemeris, const EphemerisRow& row);

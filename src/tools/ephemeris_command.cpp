@@ -56,20 +56,30 @@ std::vector<Extended> Epochs(const EphemerisOptions& o) {
   return EpochGrid(RealValue(o.from), RealValue(o.to), RealValue(o.step));
 }
 
-std::vector<EphemerisOrbit> Orbits(const EphemerisOptions& o) {
-  std::vector<EphemerisOrbit> orbits;
+// The position of --ra and --dec, in place of the orbit's.
+void TakePosition(const EphemerisOptions& o, EphemerisOrbit& orbit) {
+  if (!o.ra.empty()) orbit.raDegrees = ParseRightAscension(o.ra);
+  if (!o.dec.empty()) orbit.decDegrees = ParseDeclination(o.dec);
+}
+
+std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
+                                        const std::vector<Extended>& epochs,
+                                        const EquinoxChoice& equinox) {
+  std::vector<OrbitEphemeris> result;
   if (!o.catalogueLine.empty()) {
-    for (const CatalogueOrbit& line : ReadCatalogueFile(o.catalogueLine))
-      orbits.push_back(EphemerisOrbitOfCatalogue(line));
-  } else {
-    const PairRun run = ReadPairRun(o.folder);
-    orbits.push_back(EphemerisOrbitOfRun(run, ReadPairInfo(o.folder), std::nullopt));
+    for (const CatalogueOrbit& line : ReadCatalogueFile(o.catalogueLine)) {
+      EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(line);
+      TakePosition(o, orbit);
+      Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
+      result.push_back({std::move(orbit), std::move(ephemeris)});
+    }
+    return result;
   }
-  for (EphemerisOrbit& orbit : orbits) {
-    if (!o.ra.empty()) orbit.raDegrees = ParseRightAscension(o.ra);
-    if (!o.dec.empty()) orbit.decDegrees = ParseDeclination(o.dec);
-  }
-  return orbits;
+  PairInfo pair = ReadPairInfo(o.folder);
+  if (!o.ra.empty()) pair.raDegrees = ParseRightAscension(o.ra);
+  if (!o.dec.empty()) pair.decDegrees = ParseDeclination(o.dec);
+  result.push_back(EphemerisOfRun(ReadPairRun(o.folder), pair, std::nullopt, epochs, equinox));
+  return result;
 }
 
 std::string Formatted(const std::string& format, const std::vector<OrbitEphemeris>& result) {
@@ -124,11 +134,13 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
     std::optional<DirectoryLock> lock;
     // Never while a run rewrites the folder's files.
     if (o->catalogueLine.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
-    std::vector<OrbitEphemeris> result;
-    for (EphemerisOrbit& orbit : Orbits(*o)) {
-      Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
-      result.push_back({std::move(orbit), std::move(ephemeris)});
-    }
+    const std::vector<OrbitEphemeris> result = Ephemerides(*o, epochs, equinox);
+    // The columns of the catalogue and the circulars have no room to say
+    // what theta is referred to when it is not the equinox asked for.
+    if (o->format == "catalogue" || o->format == "circular")
+      for (const OrbitEphemeris& e : result)
+        if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
+          WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
     WriteStandardOutput(Formatted(o->format, result));
     return 0;
   };
