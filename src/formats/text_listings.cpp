@@ -61,7 +61,7 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits) {
   std::string text;
   for (const OrbitEphemeris& o : orbits) {
     if (!text.empty()) text += '\n';
-    text += o.orbit.name + " (" + o.orbit.source + ")\n";
+    text += AsUtf8(o.orbit.name) + " (" + AsUtf8(o.orbit.source) + ")\n";
     text += ElementsLine(o.orbit);
     text += TimeLine(o.orbit);
     text += EquinoxSentence(o) + "\n";
