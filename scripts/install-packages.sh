@@ -35,6 +35,7 @@ test_packages=(
   libpugixml-dev      # tests of the SVG plots
   libcsv-dev          # tests of the CSV output (a standard parser)
   chromium            # tests of the HTML pages (headless)
+  libpng-dev          # the browser tests: reading their screenshots
   clang               # the fuzz targets (libFuzzer)
   libclang-rt-14-dev
   parallel            # batch runs, and scripts/fuzz.sh

@@ -22,6 +22,8 @@ esac
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-packages.sh" test
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Chromium is installed above, so the browser tests may not skip for want of it.
+export ORBIT_REQUIRE_BROWSER=1
 
 configure_and_test() {
   local dir="$1"; shift

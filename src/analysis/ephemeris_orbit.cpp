@@ -1,6 +1,7 @@
 #include "analysis/ephemeris_orbit.hpp"
 
 #include "analysis/catalogue_entry.hpp"
+#include "analysis/pair_title.hpp"
 #include "platform/run_error.hpp"
 
 namespace {
@@ -45,7 +46,7 @@ EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
   EphemerisOrbit orbit;
   orbit.wds = pair.wds.value_or("");
   orbit.discoverer = pair.discoverer.value_or("");
-  orbit.name = PairName(pair, run.folder);
+  orbit.name = PairTitle(pair, run.folder);
   orbit.reference = pair.reference.value_or("");
   if (errors) orbit.grade = CatalogueGrade(errors->grade.grade);
   orbit.source = run.report->path;

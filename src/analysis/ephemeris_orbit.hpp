@@ -43,7 +43,7 @@ inline constexpr Extended kCatalogueJulianDateOrigin = 2400000.0L;
 inline constexpr Extended kStandardEquinox = 2000;
 
 struct EphemerisOrbit {
-  // For titles: PairName of a finished run; the discoverer designation of
+  // For titles: PairTitle of a finished run; the discoverer designation of
   // a catalogue line, else its WDS designation, else where it was read.
   std::string name;
   std::string wds;         // or empty

@@ -1,6 +1,5 @@
 #include "analysis/pair_info.hpp"
 
-#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -283,15 +282,4 @@ PairInfo ReadPairInfo(const PairFolder& folder) {
     return none;
   }
   return ParsePairInfo(path, *bytes);
-}
-
-std::string PairName(const PairInfo& info, const PairFolder& folder) {
-  if (info.name) return *info.name;
-  if (info.discoverer) return *info.discoverer;
-  if (info.wds) return *info.wds;
-  std::error_code ignored;
-  std::filesystem::path path = std::filesystem::absolute(folder.directory, ignored);
-  path = path.lexically_normal();
-  if (!path.has_filename()) path = path.parent_path();
-  return path.filename().string();
 }

@@ -81,8 +81,3 @@ std::optional<Extended> ParseRightAscension(std::string_view text);
 // A declination (J2000) in one of the forms of pair.txt's "dec".
 // Returns degrees in [-90, 90], or nothing when the text is none of them.
 std::optional<Extended> ParseDeclination(std::string_view text);
-
-// The pair's name for titles and tables: pair.txt's name, else its
-// discoverer designation, else its WDS designation, else the name of the
-// pair's folder (of the current directory for ".").
-std::string PairName(const PairInfo& info, const PairFolder& folder);

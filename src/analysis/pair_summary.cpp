@@ -2,6 +2,7 @@
 
 #include "analysis/finished_run.hpp"
 #include "analysis/pair_info.hpp"
+#include "analysis/pair_title.hpp"
 #include "platform/run_error.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ PairSummary SummarisePair(const PairFolder& folder, const RunRecord& run) {
   summary.run = run;
   PairInfo info;
   const std::optional<RecordedStop> infoStop = RunRecorded([&] { info = ReadPairInfo(folder); });
-  summary.name = PairName(info, folder);
+  summary.name = PairTitle(info, folder);
   summary.wds = info.wds.value_or("");
 
   if (run.status && *run.status != 0) {

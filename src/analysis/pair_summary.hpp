@@ -38,7 +38,7 @@ enum class SummaryState {
 const char* SummaryStateName(SummaryState state);
 
 struct PairSummary {
-  std::string name;       // PairName (the folder's name when pair.txt cannot be read)
+  std::string name;       // PairTitle (the folder's name when pair.txt cannot be read)
   std::string directory;  // the folder as given
   std::string wds;        // pair.txt's, or empty
   SummaryState state = SummaryState::kNoReport;

@@ -15,7 +15,6 @@
 #include "formats/json_output.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
-#include "platform/standard_streams.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -27,6 +26,7 @@ struct CatalogueOptions {
   CatalogueEntryOptions entry;
   std::string from;
   std::string format;
+  std::string output;  // -o FILE; standard output when empty
 };
 
 // An orbit's line and the orbit its ephemeris is computed from.
@@ -75,6 +75,7 @@ std::string CircularBlocks(const CatalogueOptions& o, const std::vector<Entry>& 
 SubcommandAction AddCatalogueOptions(CLI::App& command) {
   auto o = std::make_shared<CatalogueOptions>();
   AddFolderOption(command, o->folder);
+  AddOutputOption(command, o->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogueLine);
   command.get_option("--directory")->excludes(catalogue);
   command
@@ -101,12 +102,12 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
     if (o->catalogueLine.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
     const std::vector<Entry> entries = Entries(*o);
     if (o->format == "circular") {
-      WriteStandardOutput(CircularBlocks(*o, entries));
+      WriteResult(o->output, CircularBlocks(*o, entries));
       return 0;
     }
     std::vector<CatalogueOrbit> lines;
     for (const Entry& e : entries) lines.push_back(e.line);
-    WriteStandardOutput(o->format == "json" ? CatalogueJson(lines) : CatalogueLines(lines));
+    WriteResult(o->output, o->format == "json" ? CatalogueJson(lines) : CatalogueLines(lines));
     return 0;
   };
 }

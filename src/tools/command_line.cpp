@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/result_file.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/subcommands.hpp"
@@ -55,6 +56,19 @@ void AddFolderOption(CLI::App& command, PairFolder& folder) {
   command.add_option("-C,--directory", folder.directory,
                      "The pair's folder (default: the current directory)")
       ->type_name("DIR");
+}
+
+void AddOutputOption(CLI::App& command, std::string& path) {
+  command.add_option("-o,--output", path, "Write the result to FILE (default: standard output)")
+      ->type_name("FILE");
+}
+
+void WriteResult(const std::string& path, std::string_view result) {
+  if (path.empty() || path == "-") {
+    WriteStandardOutput(result);
+  } else {
+    WriteResultFile(path, result);
+  }
 }
 
 int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::string& version) {

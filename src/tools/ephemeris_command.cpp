@@ -32,6 +32,7 @@ struct EphemerisOptions {
   std::string ra;
   std::string dec;
   std::string format;
+  std::string output;  // -o FILE; standard output when empty
 };
 
 CLI::Validator EquinoxValue() {
@@ -93,6 +94,7 @@ std::string Formatted(const std::string& format, const std::vector<OrbitEphemeri
 SubcommandAction AddEphemerisOptions(CLI::App& command) {
   auto o = std::make_shared<EphemerisOptions>();
   AddFolderOption(command, o->folder);
+  AddOutputOption(command, o->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogueLine);
   command.get_option("--directory")->excludes(catalogue);
   command.add_option("--from", o->from, "First epoch, years (with --to)")
@@ -141,7 +143,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
       for (const OrbitEphemeris& e : result)
         if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
           WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
-    WriteStandardOutput(Formatted(o->format, result));
+    WriteResult(o->output, Formatted(o->format, result));
     return 0;
   };
 }

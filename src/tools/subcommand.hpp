@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "analysis/pair_folder.hpp"
 
@@ -25,3 +27,13 @@ inline constexpr int kStatusWarnings = 1;
 // the same everywhere: -C DIR (--directory DIR), default the current
 // directory. (Defined with the command line.)
 void AddFolderOption(CLI::App& command, PairFolder& folder);
+
+// The option of every subcommand that writes a result: -o FILE
+// (--output FILE), standard output by default. (Defined with the command
+// line.)
+void AddOutputOption(CLI::App& command, std::string& path);
+
+// Writes a subcommand's result where its -o option says: to standard
+// output when `path` is empty or "-", otherwise whole or not at all to the file
+// (WriteResultFile).
+void WriteResult(const std::string& path, std::string_view result);

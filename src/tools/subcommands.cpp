@@ -2,6 +2,9 @@
 
 // Each subcommand is defined in its own file, src/tools/<name>_command.cpp.
 extern const Subcommand kCheckCommand;
+extern const Subcommand kPlotCommand;
+extern const Subcommand kResidualsCommand;
+extern const Subcommand kPageCommand;
 extern const Subcommand kEphemerisCommand;
 extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
@@ -10,6 +13,9 @@ const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
   static const std::vector<const Subcommand*> all = {
       &kCheckCommand,
+      &kPlotCommand,
+      &kResidualsCommand,
+      &kPageCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

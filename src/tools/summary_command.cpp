@@ -9,7 +9,6 @@
 #include "formats/text_listings.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
-#include "platform/standard_streams.hpp"
 #include "platform/text_reader.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
@@ -24,6 +23,7 @@ struct SummaryOptions {
   bool headerOnly = false;
   bool noHeader = false;
   std::string format;
+  std::string output;  // -o FILE; standard output when empty
 };
 
 RunRecord RecordOf(const SummaryOptions& o) {
@@ -38,6 +38,7 @@ RunRecord RecordOf(const SummaryOptions& o) {
 SubcommandAction AddSummaryOptions(CLI::App& command) {
   auto o = std::make_shared<SummaryOptions>();
   AddFolderOption(command, o->folder);
+  AddOutputOption(command, o->output);
   command
       .add_option("--run-status", o->status,
                   "The exit status of the run of orbit (another than 0: the run failed)")
@@ -57,19 +58,19 @@ SubcommandAction AddSummaryOptions(CLI::App& command) {
     if ((o->headerOnly || o->noHeader) && o->format != "csv")
       StopRun(RunErrorCode::kUsageError, "--header and --no-header go with --format csv");
     if (o->headerOnly) {
-      WriteStandardOutput(SummaryCsvHeader());
+      WriteResult(o->output, SummaryCsvHeader());
       return 0;
     }
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(o->folder.directory, LockMode::kShared);
     const PairSummary summary = SummarisePair(o->folder, RecordOf(*o));
     if (o->format == "json") {
-      WriteStandardOutput(SummaryJson(summary));
+      WriteResult(o->output, SummaryJson(summary));
     } else if (o->format == "csv") {
-      WriteStandardOutput((o->noHeader ? std::string() : SummaryCsvHeader()) +
+      WriteResult(o->output, (o->noHeader ? std::string() : SummaryCsvHeader()) +
                           SummaryCsvLine(summary));
     } else {
-      WriteStandardOutput(SummaryListing(summary));
+      WriteResult(o->output, SummaryListing(summary));
     }
     return 0;
   };

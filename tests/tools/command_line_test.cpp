@@ -35,7 +35,7 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
     const char* message;
   } kCases[] = {
       {{}, "orbit-tools: a subcommand is required (see orbit-tools --help)\n"},
-      // The list goes on with every subcommand added.
+      // The list goes on with every other subcommand.
       {{"chek"}, "orbit-tools: unknown subcommand \"chek\"; the subcommands are check"},
       {{"check", "--frobnicate"},
        "orbit-tools: the following argument was not expected: --frobnicate (see orbit-tools "

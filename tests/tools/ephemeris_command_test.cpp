@@ -264,6 +264,13 @@ TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
   }
 }
 
+TEST_F(EphemerisOfTheBundledPair, WrittenToTheFileOfMinusO) {
+  const ProgramResult toFile = Run({"--from", "2027", "--to", "2030", "-o", dir_.File("e.txt")});
+  ASSERT_EQ(toFile.exitStatus, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(ReadFileBytes(dir_.File("e.txt")), Run({"--from", "2027", "--to", "2030"}).out);
+}
+
 TEST_F(EphemerisOfTheBundledPair, CommandLinesItCannotTake) {
   const struct {
     std::vector<std::string> args;
