@@ -13,6 +13,15 @@ namespace {
   StopRun(RunErrorCode::kUsageError, problem);
 }
 
+// A year as the user wrote it, more or less: up to 4 decimals, no zeros
+// at the end.
+std::string YearText(Extended year) {
+  std::string text = FormatFixed(year, 0, 4);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return text;
+}
+
 [[noreturn]] void StopOnTooManyEpochs() {
   StopOnEpochs("more than " + std::to_string(kLargestEpochCount) +
                " epochs; an ephemeris computes at most that many");
@@ -32,8 +41,7 @@ std::vector<Extended> EpochGrid(Extended from, Extended to, Extended step) {
   if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step))
     StopOnEpochs("--from, --to and --step must be finite numbers");
   if (to < from)
-    StopOnEpochs("--to " + FormatFixed(to, 0, 3) + " lies before --from " +
-                 FormatFixed(from, 0, 3));
+    StopOnEpochs("--to " + YearText(to) + " lies before --from " + YearText(from));
   if (!(step > 0)) StopOnEpochs("--step must be above 0 years");
   // The grid's last index, a millionth of a step of slack so that a `to`
   // on the grid is reached whatever the rounding of (to - from) / step.

@@ -36,7 +36,7 @@ TEST(EphemerisTable, EpochGridsFromTheirEndsAndStep) {
     Extended from, to, step;
     const char* message;
   } kBad[] = {
-      {2030, 2027, 1, "--to 2027.000 lies before --from 2030.000"},
+      {2030, 2027, 1, "--to 2027 lies before --from 2030"},
       {2027, 2030, 0, "--step must be above 0 years"},
       {2027, 2030, -1, "--step must be above 0 years"},
       {2027, NAN, 1, "must be finite numbers"},

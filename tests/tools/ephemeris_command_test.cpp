@@ -286,7 +286,7 @@ TEST_F(EphemerisOfTheBundledPair, CommandLinesItCannotTake) {
       {{"--epochs", "2027,x"}, 64, "--epochs: a decimal number is expected, not \"x\""},
       {{"--epochs", "2027", "--dec", "+95"}, 64, "--dec: a declination is"},
       {{"--epochs", "2027", "--equinox", "J2000"}, 64, "the equinox is \"date\" or a year"},
-      {{"--from", "2030", "--to", "2027"}, 64, "--to 2027.000 lies before --from 2030.000"},
+      {{"--from", "2030", "--to", "2027"}, 64, "--to 2027 lies before --from 2030"},
   };
   for (const auto& c : kCases) {
     const ProgramResult r = Run(c.args);
