@@ -160,27 +160,38 @@ Extended Declination(std::string_view v, const LineFault& fault) {
 }
 
 Parallax ParallaxValue(std::string_view v, const LineFault& fault) {
-  std::vector<std::string_view> words = Words(v);
+  const std::optional<Parallax> p = ParseParallax(v);
+  if (!p) fault.Fail(std::string(kParallaxForm) + ", not " + ShownText(v));
+  return *p;
+}
+
+}  // namespace
+
+std::optional<Parallax> ParseParallax(std::string_view text) {
+  // The error's sign may stand apart from the numbers or between them.
+  std::string spaced;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text.substr(k, 2) == "+-" || text.substr(k, 2) == "\xC2\xB1") {
+      spaced += " +- ";
+      ++k;
+    } else {
+      spaced += text[k];
+    }
+  }
+  std::vector<std::string_view> words = Words(spaced);
   if (!words.empty() && words.back() == "mas") words.pop_back();
   Parallax p;
   Extended error = 0;
   bool ok = false;
   if (words.size() == 1) {
     ok = ParseDecimalReal(words[0], &p.value);
-  } else if (words.size() == 3 && (words[1] == "+-" || words[1] == "\xC2\xB1")) {
+  } else if (words.size() == 3 && words[1] == "+-") {
     ok = ParseDecimalReal(words[0], &p.value) && ParseDecimalReal(words[2], &error);
     p.error = error;
   }
-  if (!ok || !(p.value > 0) || error < 0) {
-    fault.Fail(
-        "a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and "
-        "its error (\"33.0 +- 1.2\"), not " +
-        ShownText(v));
-  }
+  if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
   return p;
 }
-
-}  // namespace
 
 std::optional<Extended> ParseRightAscension(std::string_view v) {
   std::string_view parts[3];

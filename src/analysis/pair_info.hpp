@@ -54,6 +54,17 @@ struct PairInfo {
   std::optional<std::string> source;
 };
 
+// A parallax as pair.txt and the command line write it: mas above 0,
+// optionally followed by "+-" or "±" and its error (>= 0), with or without
+// blanks between ("33.0", "33.0 +- 1.2", "33.0±1.2"), optionally followed
+// by the word "mas". Nothing for anything else.
+std::optional<Parallax> ParseParallax(std::string_view text);
+
+// What a parallax must look like, for messages.
+inline constexpr const char* kParallaxForm =
+    "a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and its "
+    "error (\"33.0 +- 1.2\")";
+
 // Reads pair.txt from its bytes.
 //   name   the file's name, used in messages
 //   bytes  its contents

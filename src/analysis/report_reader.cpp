@@ -1,10 +1,12 @@
 #include "analysis/report_reader.hpp"
 
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "analysis/shown_text.hpp"
 #include "motion/report.hpp"
+#include "observations/observation_reader.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/run_error.hpp"
@@ -25,6 +27,11 @@ constexpr FieldShape kEpochShape{10, 5};
 constexpr FieldShape kColumnShape{12, 7};
 
 constexpr const char* kUndefinedRms = "             undefined";
+
+// Two printed values of 7 decimals differ from theirs by at most this.
+constexpr Extended kTwoRoundings = 1e-7L;
+
+bool Within(Extended x, Extended low, Extended high) { return x >= low && x <= high; }
 
 // Splits the report into its lines; every line of a report ends with a
 // line feed.
@@ -136,9 +143,17 @@ class TableLineScanner {
     const std::string_view word = NextWord("Ref", false);
     if (word.empty() || word.size() > 8)
       lines_.Fail(n_, "expected a reference code of 1 to 8 characters, found " + ShownText(word));
-    for (char c : word)
+    for (char c : word) {
       if (static_cast<unsigned char>(c) < 33)
         lines_.Fail(n_, "the reference code " + ShownText(word) + " holds a control character");
+      // A run stores the codes upper-cased, in printable ASCII.
+      if (static_cast<unsigned char>(c) > 126)
+        lines_.Fail(n_,
+                    "the reference code " + ShownText(word) + " holds a byte that is not ASCII");
+      if (c >= 'a' && c <= 'z')
+        lines_.Fail(n_, "the reference code " + ShownText(word) +
+                            " holds a lower-case letter; a run stores codes in upper case");
+    }
     return std::string(word);
   }
   void ExpectEnd() const {
@@ -187,10 +202,27 @@ ReportedMeasure TableLine(const ReportLines& lines, long n, bool excluded) {
     m.weight = scan.Next(kColumnShape, "weight");
   }
   scan.ExpectEnd();
-  // A computed position is a separation and an angle in [0, 360].
+  // A run reads no measure beyond the bound, and a computed position is a
+  // separation and an angle in [0, 360].
+  const struct {
+    Extended value;
+    const char* column;
+  } measured[] = {{m.epoch, "Ep"}, {m.rhoObserved, "Rho(obs)"}, {m.thetaObserved, "Theta(obs)"}};
+  for (const auto& v : measured) {
+    if (std::fabs(v.value) > kLargestMeasureValue)
+      lines.Fail(n, std::string("a value of ") + v.column +
+                        " beyond 1e9 in magnitude, the bound of a measure");
+  }
   if (m.rhoComputed < 0) lines.Fail(n, "a computed separation (Rho(c)) below 0");
   if (m.thetaComputed < 0 || m.thetaComputed > 360)
     lines.Fail(n, "a computed position angle (Theta(c)) outside [0, 360]");
+  // X and Y are rho sin theta and rho cos theta of the measure.
+  if (std::fabs(m.x) > std::fabs(m.rhoObserved) + kTwoRoundings ||
+      std::fabs(m.y) > std::fabs(m.rhoObserved) + kTwoRoundings)
+    lines.Fail(n,
+               "X or Y larger than the observed separation (X = rho sin theta, Y = rho cos "
+               "theta)");
+  if (excluded && m.weight < 0) lines.Fail(n, "a weight below 0");
   return m;
 }
 
@@ -244,6 +276,18 @@ Report ParseReport(const std::string& name, std::string_view bytes) {
   el.node = LabelledValue(lines, 16, "Node =");
   el.i = LabelledValue(lines, 17, "i    =");
   lines.ExpectExactly(18, "", "an empty line after the elements");
+  // What the formulas of the apparent motion and of the elements give.
+  if (std::fabs(m.t0) > kLargestMeasureValue)
+    lines.Fail(2, "t0 beyond 1e9 in magnitude, the bound of a measure");
+  if (m.rho0 < 0) lines.Fail(3, "rho0 below 0");
+  if (!Within(m.theta0, 0, 360)) lines.Fail(4, "theta0 outside [0, 360]");
+  if (m.curvatureRadius < 0) lines.Fail(7, "a radius of curvature below 0");
+  if (m.mass < 0) lines.Fail(9, "a mass below 0");
+  if (el.a < 0) lines.Fail(11, "a below 0");
+  if (!Within(el.omega, 0, 360)) lines.Fail(15, "omega outside [0, 360]");
+  if (!Within(el.node, 0, 180))
+    lines.Fail(16, "a node outside [0, 180] (a report's is at most 180)");
+  if (!Within(el.i, 0, 180)) lines.Fail(17, "i outside [0, 180]");
 
   if (el.e > kLargestReportedEccentricity) {
     lines.ExpectExactly(19, "", "the end of the report (e exceeds 10: no fit measures)");
@@ -281,6 +325,15 @@ Report ParseReport(const std::string& name, std::string_view bytes) {
   }
   if (report.inUse.empty() && report.rms)
     lines.Fail(19, "RMS has a value although no measure is in use");
+  // Every weight is above 0, so RMS is undefined only without a measure in use.
+  if (!report.inUse.empty() && !report.rms)
+    lines.Fail(19, "RMS is undefined although measures are in use");
+  // Weights are scaled to a mean of 1 over the measures.
+  for (const ReportedMeasure& x : report.excluded) {
+    if (x.weight > static_cast<Extended>(measures) + kTwoRoundings)
+      lines.Fail(x.line, "a weight above the number of measures (" + std::to_string(measures) +
+                             "), which weights of a mean of 1 cannot reach");
+  }
   report.kind = ReportKind::kComplete;
   return report;
 }

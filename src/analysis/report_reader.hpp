@@ -14,9 +14,15 @@
 // its field, fixed point with the field's count of decimals, a longer
 // number widening its field). Anything else is not a report of orbit and
 // stops the run with the data error, naming the file, the line and the
-// problem; so does a value no report can hold (a separation below 0, a
-// computed position angle outside [0, 360], a table of more measures than a
-// run keeps). Every value read is finite.
+// problem; so does a value no report can hold: a separation, a, a radius
+// of curvature or a mass below 0; a computed position angle or theta0
+// outside [0, 360], omega outside [0, 360], the node or i outside
+// [0, 180]; an epoch, separation or angle of a measure (or t0) beyond 1e9
+// in magnitude, the bound of a measure a run reads; X or Y larger than the
+// observed separation; a weight below 0 or above the number of measures
+// (weights have a mean of 1); a reference code with a lower-case letter
+// (a run stores codes upper-cased); RMS undefined beside measures in use;
+// a table of more measures than a run keeps. Every value read is finite.
 
 // Which report a run left.
 enum class ReportKind {

@@ -5,6 +5,7 @@ extern const Subcommand kCheckCommand;
 extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
+extern const Subcommand kErrorsCommand;
 extern const Subcommand kEphemerisCommand;
 extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
@@ -16,6 +17,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kPlotCommand,
       &kResidualsCommand,
       &kPageCommand,
+      &kErrorsCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

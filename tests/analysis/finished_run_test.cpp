@@ -10,6 +10,7 @@
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/report_edits.hpp"
 
 namespace {
 
@@ -121,17 +122,7 @@ TEST(FinishedRun, RmsUndefined) {
   TempDir dir;
   CopyExampleFolder("gj765.2", dir.path(), true);
   // Every measure moved to the table of excluded ones.
-  std::string report = ReadFileBytes(dir.File("output.txt"));
-  const std::size_t tableStart = report.find('\n', report.find("    Ep ")) + 1;
-  const std::size_t tableEnd = report.find("\nexcluded:\n") + 1;
-  std::string moved;
-  for (std::size_t start = tableStart; start < tableEnd - 1;) {
-    const std::size_t end = report.find('\n', start);
-    moved += report.substr(start, end - start) + " -------- " + FormatFixed(1, 12, 7) + "\n";
-    start = end + 1;
-  }
-  report = report.substr(0, tableStart) + "\nexcluded:\n" + moved +
-           report.substr(tableEnd + std::string("excluded:\n").size());
+  std::string report = WithMeasuresExcluded(ReadFileBytes(dir.File("output.txt")), 0);
   report.replace(report.find("RMS=") + 4, 22, "             undefined");
   WriteFileBytes(dir.File("output.txt"), report);
   const PairRun run = ReadPairRun(PairFolder{dir.path()});

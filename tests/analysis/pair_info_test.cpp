@@ -64,6 +64,10 @@ TEST(PairInfo, TheNotationsOfPositionAndParallax) {
       {"parallax = 33.0", -1, -100, 33, -1},
       {"parallax = 0.5 mas", -1, -100, 0.5L, -1},
       {"parallax = 33 +- 0", -1, -100, 33, 0},
+      {"parallax = 33.0\xC2\xB1"
+       "1.2",
+       -1, -100, 33, 1.2L},
+      {"parallax = 33.0+-1.2 mas", -1, -100, 33, 1.2L},
   };
   for (const auto& c : kCases) {
     const PairInfo info = ParsePairInfo("pair.txt", c.line);
@@ -81,6 +85,16 @@ TEST(PairInfo, TheNotationsOfPositionAndParallax) {
       }
     }
   }
+}
+
+// The command line's --parallax takes the same notation.
+TEST(PairInfo, ParallaxOfTheCommandLine) {
+  EXPECT_EQ(ParseParallax("12.5").value().value, 12.5L);
+  EXPECT_FALSE(ParseParallax("12.5").value().error.has_value());
+  EXPECT_EQ(ParseParallax("12.5+-0.25").value().error.value(), 0.25L);
+  for (const char* bad : {"", "mas", "-3", "0", "12.5+-", "+-1", "12.5+--1", "12.5 1", "1e99999",
+                          "12.5 +- 1 +- 2", "12.5mas"})
+    EXPECT_FALSE(ParseParallax(bad).has_value()) << bad;
 }
 
 TEST(PairInfo, NoFileIsNoInformation) {
