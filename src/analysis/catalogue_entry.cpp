@@ -73,9 +73,9 @@ CatalogueOrbit CatalogueOrbitOfRun(const PairRun& run, const PairInfo& pair,
                                    const std::optional<ElementErrors>& errors,
                                    const CatalogueEntryOptions& options) {
   if (run.state != RunState::kComplete) {
-    StopRun(run.state == RunState::kNoReport ? RunErrorCode::kFileNotFound
-                                             : RunErrorCode::kDataError,
-            run.problem);
+    StopRun(
+        run.state == RunState::kNoReport ? RunErrorCode::kFileNotFound : RunErrorCode::kDataError,
+        run.problem);
   }
   const Report& report = *run.report;
   const ReportElements& el = report.elements;

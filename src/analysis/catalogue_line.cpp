@@ -74,10 +74,9 @@ constexpr NumberField kOmega{"omega", {206, 213}, 209, Range::kFullTurn};
 constexpr NumberField kOmegaError{"the error of omega", {215, 222}, 218};
 
 // The columns between the fields, blank in every line.
-constexpr std::array<std::size_t, 27> kSeparators = {19,  30,  45,  51,  58,  65,  80,
-                                                     81,  94,  105, 116, 125, 134, 143,
-                                                     153, 162, 176, 187, 196, 205, 214,
-                                                     223, 228, 233, 235, 237, 246};
+constexpr std::array<std::size_t, 27> kSeparators = {19,  30,  45,  51,  58,  65,  80,  81,  94,
+                                                     105, 116, 125, 134, 143, 153, 162, 176, 187,
+                                                     196, 205, 214, 223, 228, 233, 235, 237, 246};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -169,9 +168,9 @@ class LineReader {
   void ExpectColumnsInPlace() const {
     for (std::size_t column : kSeparators)
       if (At(column) != ' ')
-        Fail({column, column},
-             "expected a blank between two fields, found " + ShownText(Field({column, column})) +
-                 " (a line shifted against the catalogue's columns?)");
+        Fail({column, column}, "expected a blank between two fields, found " +
+                                   ShownText(Field({column, column})) +
+                                   " (a line shifted against the catalogue's columns?)");
     if (!Trim(beyond_).empty())
       Fail({kCatalogueLineWidth + 1, kCatalogueLineWidth + beyond_.size()},
            "text after the last field of a catalogue line");
@@ -220,8 +219,8 @@ class LineReader {
     const std::string_view text = Trim(Field(c));
     if (text.empty()) return std::nullopt;
     long n = 0;
-    bool ok = std::all_of(text.begin(), text.end(), IsDigit) && ParseDecimalInteger(text, &n) &&
-              n > 0;
+    bool ok =
+        std::all_of(text.begin(), text.end(), IsDigit) && ParseDecimalInteger(text, &n) && n > 0;
     if (!ok) Fail(c, std::string(what) + " is a positive whole number, not " + ShownText(text));
     return n;
   }
@@ -339,9 +338,10 @@ class LineWriter {
   void PutWhole(Columns c, const std::optional<long>& n, const char* what, bool year) {
     if (!n) return;
     const std::string s = std::to_string(*n);
-    const bool fits = year ? (*n >= 1000 && *n <= 9999)
-                           : (*n > 0 && s.size() <= c.last - c.first + 1);
-    if (!fits) Fail(what, std::to_string(*n) + (year ? " is no year of 4 digits" : " does not fit"));
+    const bool fits =
+        year ? (*n >= 1000 && *n <= 9999) : (*n > 0 && s.size() <= c.last - c.first + 1);
+    if (!fits)
+      Fail(what, std::to_string(*n) + (year ? " is no year of 4 digits" : " does not fit"));
     PutRight(c, s);
   }
 
@@ -361,9 +361,8 @@ class LineWriter {
     if (s.size() > width)
       Fail(field.name, s + " is wider than its " + std::to_string(width) + " columns");
     const std::size_t integerPart = s.find('.');
-    std::size_t start = field.point > field.columns.first + integerPart
-                            ? field.point - integerPart
-                            : field.columns.first;
+    std::size_t start = field.point > field.columns.first + integerPart ? field.point - integerPart
+                                                                        : field.columns.first;
     start = std::min(start, field.columns.last + 1 - s.size());
     Put(start, s);
   }
@@ -410,9 +409,10 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
     Extended ra = 0;
     Extended dec = 0;
     if (!ParsePosition(position, &ra, &dec))
-      r.Fail(kPosition, "a position is \"hhmmss.ss+ddmmss.s\" (J2000; hours below 24, minutes "
-                        "and seconds below 60, at most 90 degrees), not " +
-                            ShownText(position));
+      r.Fail(kPosition,
+             "a position is \"hhmmss.ss+ddmmss.s\" (J2000; hours below 24, minutes "
+             "and seconds below 60, at most 90 degrees), not " +
+                 ShownText(position));
     o.position = std::string(position);
     o.raDegrees = ra;
     o.decDegrees = dec;
@@ -430,8 +430,8 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
   o.magnitude2 = r.Magnitude(kMagnitude2, kMagnitude2Number);
 
   o.period = r.Element(kPeriod, kPeriodError);
-  o.periodUnit = static_cast<PeriodUnit>(
-      r.Flag(kPeriodFlag, "ydch", "P", "years, days, centuries, hours", o.period.value.has_value()));
+  o.periodUnit = static_cast<PeriodUnit>(r.Flag(
+      kPeriodFlag, "ydch", "P", "years, days, centuries, hours", o.period.value.has_value()));
   o.axis = r.Element(kAxis, kAxisError);
   o.axisUnit = static_cast<AxisUnit>(
       r.Flag(kAxisFlag, "am", "a", "arcsec, milliarcsec", o.axis.value.has_value()));
@@ -439,13 +439,14 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
   o.node = r.Element(kNode, kNodeError);
   const char nodeFlag = r.At(kNodeFlag);
   if (nodeFlag != ' ' && nodeFlag != '*')
-    r.Fail({kNodeFlag, kNodeFlag}, "after the node stands \"*\" (its quadrant not known) or a "
-                                   "blank, not " +
-                                       ShownText(r.Field({kNodeFlag, kNodeFlag})));
+    r.Fail({kNodeFlag, kNodeFlag},
+           "after the node stands \"*\" (its quadrant not known) or a "
+           "blank, not " +
+               ShownText(r.Field({kNodeFlag, kNodeFlag})));
   o.nodeQuadrantUnknown = nodeFlag == '*';
   o.periastron = r.Element(kPeriastron, kPeriastronError);
-  o.periastronUnit = static_cast<PeriastronUnit>(r.Flag(
-      kPeriastronFlag, "yd", "T", "a year, a Julian date", o.periastron.value.has_value()));
+  o.periastronUnit = static_cast<PeriastronUnit>(
+      r.Flag(kPeriastronFlag, "yd", "T", "a year, a Julian date", o.periastron.value.has_value()));
   o.eccentricity = r.Element(kEccentricity, kEccentricityError);
   o.omega = r.Element(kOmega, kOmegaError);
 
@@ -508,8 +509,7 @@ std::string CataloguePosition(Extended raDegrees, Extended decDegrees) {
   const long long raCentiseconds = ra % 6000;
   s += two(raCentiseconds / 100) + "." + two(raCentiseconds % 100);
   s += decDegrees < 0 ? '-' : '+';
-  s += two(dec / 36000) + two(dec / 600 % 60) + two(dec % 600 / 10) + "." +
-       FormatInteger(dec % 10);
+  s += two(dec / 36000) + two(dec / 600 % 60) + two(dec % 600 / 10) + "." + FormatInteger(dec % 10);
   return s;
 }
 

@@ -121,8 +121,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
 // and including the line of field names, which starts "RA,Dec (J2000)".
 // Every other line must be an orbit line (ParseCatalogueLine). A text without
 // an orbit line stops the run with the data error.
-std::vector<CatalogueOrbit> ParseCatalogueText(std::string_view bytes,
-                                               const std::string& fileName);
+std::vector<CatalogueOrbit> ParseCatalogueText(std::string_view bytes, const std::string& fileName);
 
 // ParseCatalogueText of a file; a file that cannot be read stops the run
 // with its input/output error.

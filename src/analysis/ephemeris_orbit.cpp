@@ -14,8 +14,7 @@ constexpr Extended kHoursPerDay = 24;
 constexpr Extended kYearsPerCentury = 100;
 constexpr Extended kMilliarcsecPerArcsec = 1000;
 
-Extended Required(const CatalogueOrbit& orbit, const CatalogueElement& element,
-                  const char* what) {
+Extended Required(const CatalogueOrbit& orbit, const CatalogueElement& element, const char* what) {
   if (!element.value)
     StopRun(RunErrorCode::kDataError, orbit.source + ": the orbit gives no " + what +
                                           "; an ephemeris needs all seven elements");
@@ -39,9 +38,9 @@ Extended ElementEpoch(EpochScale scale, Extended t) {
 EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
                                    const std::optional<ElementErrors>& errors) {
   if (!run.model) {
-    StopRun(run.state == RunState::kNoReport ? RunErrorCode::kFileNotFound
-                                             : RunErrorCode::kDataError,
-            run.problem);
+    StopRun(
+        run.state == RunState::kNoReport ? RunErrorCode::kFileNotFound : RunErrorCode::kDataError,
+        run.problem);
   }
   EphemerisOrbit orbit;
   orbit.wds = pair.wds.value_or("");

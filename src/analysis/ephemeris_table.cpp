@@ -40,8 +40,7 @@ Extended FullTurn(Extended theta) {
 std::vector<Extended> EpochGrid(Extended from, Extended to, Extended step) {
   if (!std::isfinite(from) || !std::isfinite(to) || !std::isfinite(step))
     StopOnEpochs("--from, --to and --step must be finite numbers");
-  if (to < from)
-    StopOnEpochs("--to " + YearText(to) + " lies before --from " + YearText(from));
+  if (to < from) StopOnEpochs("--to " + YearText(to) + " lies before --from " + YearText(from));
   if (!(step > 0)) StopOnEpochs("--step must be above 0 years");
   // The grid's last index, a millionth of a step of slack so that a `to`
   // on the grid is reached whatever the rounding of (to - from) / step.
@@ -63,8 +62,7 @@ Ephemeris ComputeEphemeris(const EphemerisOrbit& orbit, const std::vector<Extend
   Ephemeris ephemeris;
   ephemeris.orbitEquinox = orbit.equinox;
   ephemeris.withErrors = orbit.covariance.has_value();
-  const bool precessed =
-      orbit.raDegrees && orbit.decDegrees && std::fabs(*orbit.decDegrees) < 90;
+  const bool precessed = orbit.raDegrees && orbit.decDegrees && std::fabs(*orbit.decDegrees) < 90;
   if (precessed) {
     ephemeris.equinox = choice.fixedYear ? EquinoxReference::kFixed : EquinoxReference::kOfDate;
     ephemeris.fixedEquinox = choice.fixedYear.value_or(0);

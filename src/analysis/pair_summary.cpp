@@ -70,7 +70,8 @@ PairSummary SummarisePair(const PairFolder& folder, const RunRecord& run) {
     summary.message = infoStop->message;
     return summary;
   }
-  const std::optional<RecordedStop> runStop = RunRecorded([&] { TakeRun(ReadPairRun(folder), summary); });
+  const std::optional<RecordedStop> runStop =
+      RunRecorded([&] { TakeRun(ReadPairRun(folder), summary); });
   if (runStop) {
     summary.state = SummaryState::kUnreadable;
     summary.message = runStop->message;

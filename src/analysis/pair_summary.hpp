@@ -16,9 +16,9 @@
 // What the caller (a batch that ran orbit) knows of the run, which output.txt
 // does not record.
 struct RunRecord {
-  std::optional<long> status;      // orbit's exit status
+  std::optional<long> status;       // orbit's exit status
   std::optional<Extended> seconds;  // its wall time
-  std::string message;             // e.g. the last line orbit wrote to standard error
+  std::string message;              // e.g. the last line orbit wrote to standard error
 };
 
 // The state of a pair for the summary.

@@ -9,6 +9,5 @@ Extended PositionAnglePrecession(Extended raDegrees, Extended decDegrees, Extend
   if (std::fabs(decDegrees) >= 90) return 0;
   const Extended ra = raDegrees * kPi / 180;
   const Extended dec = decDegrees * kPi / 180;
-  return kPrecessionInDeclination * std::sin(ra) / std::cos(dec) * (toEquinox - fromEquinox) /
-         3600;
+  return kPrecessionInDeclination * std::sin(ra) / std::cos(dec) * (toEquinox - fromEquinox) / 3600;
 }

@@ -32,8 +32,8 @@ std::optional<PositionDerivatives> DerivativesAtEpoch(const ReportElements& elem
 
 // The standard errors of a position.
 struct PositionErrors {
-  Extended sigmaTheta = 0;  // degrees
-  Extended sigmaRho = 0;    // arcsec
+  Extended sigmaTheta = 0;   // degrees
+  Extended sigmaRho = 0;     // arcsec
   Extended correlation = 0;  // of theta and rho, [-1, 1]; 0 when either sigma is 0
 };
 

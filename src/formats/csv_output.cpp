@@ -36,10 +36,10 @@ std::string EphemerisCsv(const std::vector<OrbitEphemeris>& orbits) {
       Line({"name", "wds", "epoch", "theta", "rho", "sigma_theta", "sigma_rho", "equinox"});
   for (const OrbitEphemeris& o : orbits) {
     for (const EphemerisRow& row : o.ephemeris.rows) {
-      text += Line({o.orbit.name, o.orbit.wds, Value(row.epoch),
-                    ShortestText(PositionAngleAsDouble(row.theta)), Value(row.rho),
-                    Value(row.sigmaTheta), Value(row.sigmaRho),
-                    Value(EquinoxOfRow(o.ephemeris, row))});
+      text +=
+          Line({o.orbit.name, o.orbit.wds, Value(row.epoch),
+                ShortestText(PositionAngleAsDouble(row.theta)), Value(row.rho),
+                Value(row.sigmaTheta), Value(row.sigmaRho), Value(EquinoxOfRow(o.ephemeris, row))});
     }
   }
   return text;

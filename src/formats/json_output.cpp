@@ -68,7 +68,9 @@ JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
 
 JsonDocument Text(const std::string& s) { return AsUtf8(s); }
 
-JsonDocument Whole(const std::optional<long>& n) { return n ? JsonDocument(*n) : JsonDocument(nullptr); }
+JsonDocument Whole(const std::optional<long>& n) {
+  return n ? JsonDocument(*n) : JsonDocument(nullptr);
+}
 
 const char* EquinoxName(EquinoxReference equinox) {
   switch (equinox) {
@@ -144,7 +146,6 @@ JsonDocument ElementErrorsJson(const ElementErrors& e) {
 
 std::string JsonText(const JsonDocument& document) { return document.dump(2) + "\n"; }
 
-
 std::string EphemerisJson(const std::vector<OrbitEphemeris>& orbits) {
   JsonDocument list = JsonDocument::array();
   for (const OrbitEphemeris& o : orbits) {
@@ -193,7 +194,8 @@ std::string CatalogueJson(const std::vector<CatalogueOrbit>& orbits) {
     orbit["ads"] = Whole(o.ads);
     orbit["hd"] = Whole(o.hd);
     orbit["hip"] = Whole(o.hip);
-    orbit["magnitudes"] = JsonDocument::array({MagnitudeJson(o.magnitude1), MagnitudeJson(o.magnitude2)});
+    orbit["magnitudes"] =
+        JsonDocument::array({MagnitudeJson(o.magnitude1), MagnitudeJson(o.magnitude2)});
     orbit["P"] = CatalogueElementJson(o.period);
     orbit["P"]["unit"] = std::string(1, static_cast<char>(o.periodUnit));
     orbit["a"] = CatalogueElementJson(o.axis);

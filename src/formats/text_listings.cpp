@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "analysis/utf8_text.hpp"
-
 #include "formats/number_text.hpp"
 #include "formats/summary_fields.hpp"
 #include "formats/text_table.hpp"
@@ -47,8 +46,7 @@ std::string EquinoxSentence(const OrbitEphemeris& o) {
     case EquinoxReference::kFixed:
       return "θ referred to the equinox " + FormatEpoch(o.ephemeris.fixedEquinox, 0) +
              " (precessed from " + orbitEquinox + ")";
-    case EquinoxReference::kOfOrbit:
-      break;
+    case EquinoxReference::kOfOrbit: break;
   }
   if (o.orbit.raDegrees && o.orbit.decDegrees)
     return "θ referred to the orbit's equinox (" + orbitEquinox +

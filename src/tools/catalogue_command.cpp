@@ -1,9 +1,8 @@
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "analysis/catalogue_entry.hpp"
 #include "analysis/catalogue_line.hpp"
@@ -64,8 +63,9 @@ std::string CircularBlocks(const CatalogueOptions& o, const std::vector<Entry>& 
       first = static_cast<Extended>(*e.line.lastObservation + 1);
     } else {
       StopRun(RunErrorCode::kUsageError,
-              e.line.source + " gives no last observation: give the first year of the "
-                              "ephemeris with --from");
+              e.line.source +
+                  " gives no last observation: give the first year of the "
+                  "ephemeris with --from");
     }
     text += CircularBlock(e.line, ComputeEphemeris(e.orbit, {first, first + 1}, {}));
   }
@@ -83,8 +83,7 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
                   "The reference code of the orbit's publication (default: pair.txt's)")
       ->type_name("CODE")
       ->check([](const std::string& code) -> std::string {
-        if (!code.empty() && code.size() <= 8 && code.find(' ') == std::string::npos)
-          return {};
+        if (!code.empty() && code.size() <= 8 && code.find(' ') == std::string::npos) return {};
         return "a reference code is 1 to 8 characters without blanks, not \"" + code + "\"";
       });
   command.add_flag("--notes", o->entry.notes, "Set the notes flag (the orbit has notes)");

@@ -1,9 +1,8 @@
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "analysis/ephemeris_orbit.hpp"
 #include "analysis/ephemeris_table.hpp"

@@ -1,7 +1,6 @@
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "analysis/pair_summary.hpp"
 #include "formats/csv_output.hpp"
@@ -67,8 +66,8 @@ SubcommandAction AddSummaryOptions(CLI::App& command) {
     if (o->format == "json") {
       WriteResult(o->output, SummaryJson(summary));
     } else if (o->format == "csv") {
-      WriteResult(o->output, (o->noHeader ? std::string() : SummaryCsvHeader()) +
-                          SummaryCsvLine(summary));
+      WriteResult(o->output,
+                  (o->noHeader ? std::string() : SummaryCsvHeader()) + SummaryCsvLine(summary));
     } else {
       WriteResult(o->output, SummaryListing(summary));
     }
@@ -79,6 +78,5 @@ SubcommandAction AddSummaryOptions(CLI::App& command) {
 }  // namespace
 
 extern const Subcommand kSummaryCommand{
-    "summary",
-    "One line of a pair's state, elements, errors and fit, for the summary of a batch",
+    "summary", "One line of a pair's state, elements, errors and fit, for the summary of a batch",
     AddSummaryOptions};

@@ -25,17 +25,17 @@ TEST(CatalogueEntry, ValuesRoundedToTheSignificanceOfTheirErrors) {
     const char* shownError;
   } kCases[] = {
       {11.967614209879263L, 0.0203L, 6, 3, "11.968", "0.020"},
-      {11.967614209879263L, 0.0996L, 6, 3, "11.97", "0.10"},   // 0.0996 rounds to 0.10
-      {11.967614209879263L, 0.01L, 6, 3, "11.968", "0.010"},   // a power of ten
+      {11.967614209879263L, 0.0996L, 6, 3, "11.97", "0.10"},  // 0.0996 rounds to 0.10
+      {11.967614209879263L, 0.01L, 6, 3, "11.968", "0.010"},  // a power of ten
       {2005.040989826515L, 0.34L, 6, 3, "2005.04", "0.34"},
       {68.889186L, 23.4L, 4, 1, "69.", "23."},
-      {68.889186L, 234.0L, 4, 1, "69.", "234."},               // no fewer than 0 decimals
+      {68.889186L, 234.0L, 4, 1, "69.", "234."},                  // no fewer than 0 decimals
       {0.188975648717184L, 1.2e-7L, 5, 4, "0.18898", "0.00000"},  // at most the field's
       {0.234428582478589L, std::nullopt, 6, 3, "0.234", "."},
-      {0.234428582478589L, 0.0L, 6, 3, "0.234", "."},         // no error of 0
-      {0.234428582478589L, INFINITY, 6, 3, "0.234", "."},     // nor an infinite one
+      {0.234428582478589L, 0.0L, 6, 3, "0.234", "."},      // no error of 0
+      {0.234428582478589L, INFINITY, 6, 3, "0.234", "."},  // nor an infinite one
       {80.0901L, 0.95L, 4, 1, "80.09", "0.95"},
-      {80.0951L, 0.96L, 4, 1, "80.10", "0.96"},               // half up at the last place
+      {80.0951L, 0.96L, 4, 1, "80.10", "0.96"},  // half up at the last place
   };
   for (const auto& c : kCases) {
     const CatalogueElement e = RoundedToError(c.value, c.error, c.most, c.without);
@@ -82,8 +82,8 @@ TEST(CatalogueEntry, TheLineOfAFinishedRunWithWhatPairTxtKnows) {
     const char* value;
     const char* error;
   } kElements[] = {
-      {back.period, "11.968", "0.020"},   {back.axis, "0.18898", "0.00094"},
-      {back.inclination, "80.09", "0.21"}, {back.node, "112.94", "0.33"},
+      {back.period, "11.968", "0.020"},       {back.axis, "0.18898", "0.00094"},
+      {back.inclination, "80.09", "0.21"},    {back.node, "112.94", "0.33"},
       {back.periastron, "2005.041", "0.011"}, {back.eccentricity, "0.2344", "0.0041"},
       {back.omega, "68.89", "0.87"},
   };
@@ -98,7 +98,8 @@ TEST(CatalogueEntry, TheLineOfAFinishedRunWithWhatPairTxtKnows) {
   EXPECT_EQ(back.reference, "Bal2007");
   // Without errors: the values to the decimals of an orbit without them,
   // no grade, the reference as given.
-  const CatalogueOrbit plain = CatalogueOrbitOfRun(run, PairInfo{}, std::nullopt, {"Abc2024", false});
+  const CatalogueOrbit plain =
+      CatalogueOrbitOfRun(run, PairInfo{}, std::nullopt, {"Abc2024", false});
   EXPECT_EQ(FormatCatalogueLine(plain).substr(81),
             "  11.968   y    .         0.1890 a   .       80.1       .     112.9        .      "
             "2005.041   y    .       0.234     .        68.9       .     2000 2006     Abc2024");
@@ -108,8 +109,8 @@ TEST(CatalogueEntry, TheLineOfAFinishedRunWithWhatPairTxtKnows) {
   // A run whose report is missing cannot give a line.
   TempDir empty;
   CopyExampleFolder("gj765.2", empty.path(), false);
-  const StopResult stop = StopOf(
-      [&] { CatalogueOrbitOfRun(ReadPairRun(PairFolder{empty.path()}), pair, errors, {}); });
+  const StopResult stop =
+      StopOf([&] { CatalogueOrbitOfRun(ReadPairRun(PairFolder{empty.path()}), pair, errors, {}); });
   EXPECT_EQ(stop.status, 2);
 }
 

@@ -34,17 +34,19 @@ struct FieldColumns {
   std::size_t first;
   std::size_t last;
 };
+// clang-format off
 const FieldColumns kFields[] = {
-    {"RA,Dec", 1, 18},     {"WDS", 20, 29},       {"DD", 31, 44},        {"ADS", 46, 50},
-    {"HD", 52, 57},        {"HIP", 59, 64},       {"V1", 66, 72},        {"V2", 73, 79},
-    {"P", 82, 92},         {"P unit", 93, 93},    {"P error", 95, 104},  {"a", 106, 114},
-    {"a unit", 115, 115},  {"a error", 117, 124}, {"i", 126, 133},       {"i error", 135, 142},
+    {"RA,Dec", 1, 18},     {"WDS", 20, 29},       {"DD", 31, 44},          {"ADS", 46, 50},
+    {"HD", 52, 57},        {"HIP", 59, 64},       {"V1", 66, 72},          {"V2", 73, 79},
+    {"P", 82, 92},         {"P unit", 93, 93},    {"P error", 95, 104},    {"a", 106, 114},
+    {"a unit", 115, 115},  {"a error", 117, 124}, {"i", 126, 133},         {"i error", 135, 142},
     {"node", 144, 151},    {"node flag", 152, 152}, {"node error", 154, 161},
-    {"T", 163, 174},       {"T unit", 175, 175},  {"T error", 177, 186}, {"e", 188, 195},
+    {"T", 163, 174},       {"T unit", 175, 175},  {"T error", 177, 186},   {"e", 188, 195},
     {"e error", 197, 204}, {"omega", 206, 213},   {"omega error", 215, 222},
-    {"EQNX", 224, 227},    {"LAST", 229, 232},    {"G", 234, 234},       {"N", 236, 236},
+    {"EQNX", 224, 227},    {"LAST", 229, 232},    {"G", 234, 234},         {"N", 236, 236},
     {"REF", 238, 245},     {"PNG", 247, 264},
 };
+// clang-format on
 
 std::string FieldText(const std::string& line, const FieldColumns& f) {
   std::string text = line.size() >= f.first ? line.substr(f.first - 1, f.last - f.first + 1) : "";
@@ -252,13 +254,13 @@ TEST(CatalogueLine, ATextOfLinesSkipsTheHeaderBlockAndBlankLines) {
 
   const StopResult none = StopOf([] { ParseCatalogueText("\n  \n", "empty.txt"); });
   EXPECT_EQ(none.status, 65);
-  EXPECT_EQ(none.message, "Runtime error 65: data error: empty.txt holds no orbit line of the "
-                          "catalogue");
+  EXPECT_EQ(none.message,
+            "Runtime error 65: data error: empty.txt holds no orbit line of the "
+            "catalogue");
   // A header line in the middle is no orbit line once the header is past.
   const StopResult late =
       StopOf([&] { ParseCatalogueText(lines[0] + "\nSixth Catalog\n", "late.txt"); });
-  EXPECT_NE(late.message.find("late.txt, line 2, columns 1-18"), std::string::npos)
-      << late.message;
+  EXPECT_NE(late.message.find("late.txt, line 2, columns 1-18"), std::string::npos) << late.message;
 }
 
 TEST(CatalogueLine, TheWriterRefusesWhatNoLineCanHold) {
@@ -268,13 +270,25 @@ TEST(CatalogueLine, TheWriterRefusesWhatNoLineCanHold) {
     void (*edit)(CatalogueOrbit&);
     const char* message;
   } kCases[] = {
-      {"a period too wide", [](CatalogueOrbit& c) { c.period.value = {123456789012.5L, 1}; },
+      {"a period too wide",
+       [](CatalogueOrbit& c) {
+         c.period.value = {123456789012.5L, 1};
+       },
        "cannot hold P: 123456789012.5 is wider than its 11 columns"},
-      {"too many decimals", [](CatalogueOrbit& c) { c.eccentricity.value = {0.5L, 8}; },
+      {"too many decimals",
+       [](CatalogueOrbit& c) {
+         c.eccentricity.value = {0.5L, 8};
+       },
        "cannot hold e: 0.50000000 is wider than its 8 columns"},
-      {"e of a parabola", [](CatalogueOrbit& c) { c.eccentricity.value = {1, 3}; },
+      {"e of a parabola",
+       [](CatalogueOrbit& c) {
+         c.eccentricity.value = {1, 3};
+       },
        "cannot hold e: 1.000 must lie in 0 ... 1"},
-      {"a negative error", [](CatalogueOrbit& c) { c.axis.error = {-0.1L, 1}; },
+      {"a negative error",
+       [](CatalogueOrbit& c) {
+         c.axis.error = {-0.1L, 1};
+       },
        "cannot hold the error of a: -0.1 must not be negative"},
       {"a long reference", [](CatalogueOrbit& c) { c.reference = "Abc2000abc"; },
        "cannot hold the reference code"},

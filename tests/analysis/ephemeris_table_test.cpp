@@ -152,8 +152,8 @@ TEST(EphemerisTable, TheTimeOfAnOrbitWhoseTIsAJulianDate) {
 }
 
 TEST(EphemerisTable, ACatalogueOrbitNeedsItsSevenElements) {
-  std::vector<CatalogueOrbit> lines = ParseCatalogueText(
-      ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
+  std::vector<CatalogueOrbit> lines =
+      ParseCatalogueText(ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
   CatalogueOrbit noInclination = lines[0];
   noInclination.inclination.value.reset();
   const StopResult stop = StopOf([&] { EphemerisOrbitOfCatalogue(noInclination); });

@@ -36,40 +36,53 @@ TEST(PairSummary, APairWithoutAUsableReportIsSummarisedWithItsStateAndWhy) {
     SummaryState state;
     const char* message;  // a part of it
   } kCases[] = {
-      {"no report", [](const TempDir& d) { CopyExampleFolder("gj765.2", d.path(), false); },
-       {}, SummaryState::kNoReport, "output.txt"},
+      {"no report",
+       [](const TempDir& d) { CopyExampleFolder("gj765.2", d.path(), false); },
+       {},
+       SummaryState::kNoReport,
+       "output.txt"},
       {"three measures",
        [](const TempDir& d) {
          WriteFileBytes(d.File("input.txt"),
                         "1993.351 151.7 0.035\n1993.844 264.7 0.052\n1994.713 285.1 0.129\n");
          WriteFileBytes(d.File("output.txt"), "\n\n");
        },
-       {}, SummaryState::kNoOrbit, "holds no orbit: the run had 3 measures"},
+       {},
+       SummaryState::kNoOrbit,
+       "holds no orbit: the run had 3 measures"},
       {"another pair's report",
        [](const TempDir& d) {
          CopyExampleFolder("synthetic-exact", d.path(), false);
-         WriteFileBytes(d.File("output.txt"),
-                        ReadFileBytes(GoldenDir() + "/gj765.2/output.txt"));
+         WriteFileBytes(d.File("output.txt"), ReadFileBytes(GoldenDir() + "/gj765.2/output.txt"));
        },
-       {}, SummaryState::kMismatch, "output.txt does not match input.txt"},
+       {},
+       SummaryState::kMismatch,
+       "output.txt does not match input.txt"},
       {"a token that is no number",
        [](const TempDir& d) {
          WriteFileBytes(d.File("input.txt"), "1993.351 151.7 0.035\n19x8.5 264.7 0.052\n");
        },
-       {}, SummaryState::kUnreadable, "Runtime error 106: invalid numeric format: \"19x8.5\""},
+       {},
+       SummaryState::kUnreadable,
+       "Runtime error 106: invalid numeric format: \"19x8.5\""},
       {"a malformed pair.txt",
        [](const TempDir& d) {
          CopyExampleFolder("gj765.2", d.path(), true);
          WriteFileBytes(d.File("pair.txt"), "colour = red\n");
        },
-       {}, SummaryState::kUnreadable, "pair.txt, line 1: unknown key"},
+       {},
+       SummaryState::kUnreadable,
+       "pair.txt, line 1: unknown key"},
       {"a failed run",
        [](const TempDir& d) { CopyExampleFolder("gj765.2", d.path(), true); },
-       {106, 0.5L, ""}, SummaryState::kRunFailed, "orbit ended with status 106"},
+       {106, 0.5L, ""},
+       SummaryState::kRunFailed,
+       "orbit ended with status 106"},
       {"a failed run with its message",
        [](const TempDir& d) { CopyExampleFolder("gj765.2", d.path(), true); },
        {201, std::nullopt, "Runtime error 201: range check error: ..."},
-       SummaryState::kRunFailed, "Runtime error 201: range check error: ..."},
+       SummaryState::kRunFailed,
+       "Runtime error 201: range check error: ..."},
   };
   for (const auto& c : kCases) {
     TempDir dir;

@@ -17,8 +17,8 @@ std::vector<std::string> FileLines(const std::string& name) {
 // HLD 60 and RHD 1AB as the catalogue's ephemeris has them, made of the
 // values it prints.
 std::vector<OrbitEphemeris> TwoOrbits() {
-  const std::vector<CatalogueOrbit> lines = ParseCatalogueText(
-      ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
+  const std::vector<CatalogueOrbit> lines =
+      ParseCatalogueText(ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
   const struct {
     std::size_t line;
     Extended values[10];
@@ -61,8 +61,8 @@ TEST(CatalogueColumns, TheCircularsEphemerisAndBlock) {
             "00014+3937  HLD  60         2005.0  172.0  1.219  2006.0    0.0  1.224\n"
             "14396-6050  RHD   1AB       2005.0  229.6 10.574  2006.0  231.8  9.814\n");
 
-  const std::vector<CatalogueOrbit> lines = ParseCatalogueText(
-      ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
+  const std::vector<CatalogueOrbit> lines =
+      ParseCatalogueText(ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
   // MKT 11: P in days and a in milliarcsec carry their units, T a Julian date.
   // Each error ends under the last digit of its value.
   EXPECT_EQ(CircularBlock(lines[2], orbits[1].ephemeris),
@@ -74,8 +74,8 @@ TEST(CatalogueColumns, TheCircularsEphemerisAndBlock) {
 
 TEST(CatalogueColumns, CatalogueLinesEndWithALineFeed) {
   const std::vector<std::string> file = FileLines("orbits.txt");
-  const std::vector<CatalogueOrbit> lines = ParseCatalogueText(
-      ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
+  const std::vector<CatalogueOrbit> lines =
+      ParseCatalogueText(ReadFileBytes(SourceDir() + "/tests/data/orb6/orbits.txt"), "orbits.txt");
   EXPECT_EQ(CatalogueLines({lines[0], lines[1]}), file[7] + "\n" + file[8] + "\n");
 }
 

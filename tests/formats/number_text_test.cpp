@@ -13,9 +13,9 @@ TEST(NumberText, APositionAngleThatRoundsToAFullTurnIsShownAsZero) {
     int decimals;
     const char* text;
   } kCases[] = {
-      {359.96L, 0, 1, "0.0"},        {359.94L, 0, 1, "359.9"},   {359.9951L, 7, 2, "   0.00"},
-      {359.9949L, 7, 2, " 359.99"},  {0.04L, 6, 1, "   0.0"},    {180, 0, 0, "180"},
-      {359.5L, 0, 0, "0"},           {359.4L, 5, 0, "  359"},    {36.25L, 0, 1, "36.3"},
+      {359.96L, 0, 1, "0.0"},       {359.94L, 0, 1, "359.9"}, {359.9951L, 7, 2, "   0.00"},
+      {359.9949L, 7, 2, " 359.99"}, {0.04L, 6, 1, "   0.0"},  {180, 0, 0, "180"},
+      {359.5L, 0, 0, "0"},          {359.4L, 5, 0, "  359"},  {36.25L, 0, 1, "36.3"},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(FormatPositionAngle(c.theta, c.width, c.decimals), c.text) << c.theta;

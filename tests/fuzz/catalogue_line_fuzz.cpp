@@ -85,10 +85,9 @@ bool SameElement(const CatalogueElement& a, const CatalogueElement& b) {
 }
 
 bool SameOrbit(const CatalogueOrbit& a, const CatalogueOrbit& b) {
-  return a.position == b.position && a.raDegrees == b.raDegrees &&
-         a.decDegrees == b.decDegrees && a.wds == b.wds && a.discoverer == b.discoverer &&
-         a.ads == b.ads && a.hd == b.hd && a.hip == b.hip &&
-         SameNumber(a.magnitude1.value, b.magnitude1.value) &&
+  return a.position == b.position && a.raDegrees == b.raDegrees && a.decDegrees == b.decDegrees &&
+         a.wds == b.wds && a.discoverer == b.discoverer && a.ads == b.ads && a.hd == b.hd &&
+         a.hip == b.hip && SameNumber(a.magnitude1.value, b.magnitude1.value) &&
          a.magnitude1.before == b.magnitude1.before && a.magnitude1.after == b.magnitude1.after &&
          SameNumber(a.magnitude2.value, b.magnitude2.value) &&
          a.magnitude2.before == b.magnitude2.before && a.magnitude2.after == b.magnitude2.after &&
@@ -98,9 +97,8 @@ bool SameOrbit(const CatalogueOrbit& a, const CatalogueOrbit& b) {
          a.nodeQuadrantUnknown == b.nodeQuadrantUnknown &&
          SameElement(a.periastron, b.periastron) && a.periastronUnit == b.periastronUnit &&
          SameElement(a.eccentricity, b.eccentricity) && SameElement(a.omega, b.omega) &&
-         a.equinox == b.equinox && a.lastObservation == b.lastObservation &&
-         a.grade == b.grade && a.notes == b.notes && a.reference == b.reference &&
-         a.figureFile == b.figureFile;
+         a.equinox == b.equinox && a.lastObservation == b.lastObservation && a.grade == b.grade &&
+         a.notes == b.notes && a.reference == b.reference && a.figureFile == b.figureFile;
 }
 
 }  // namespace

@@ -29,10 +29,9 @@ std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
     return {};
   }
   Collected collected;
-  const bool parsed =
-      csv_parse(&parser, text.data(), text.size(), OnField, OnRecordEnd, &collected) ==
-          text.size() &&
-      csv_fini(&parser, OnField, OnRecordEnd, &collected) == 0;
+  const bool parsed = csv_parse(&parser, text.data(), text.size(), OnField, OnRecordEnd,
+                                &collected) == text.size() &&
+                      csv_fini(&parser, OnField, OnRecordEnd, &collected) == 0;
   if (!parsed) ADD_FAILURE() << "not CSV: " << csv_strerror(csv_error(&parser)) << "\n" << text;
   csv_free(&parser);
   return parsed ? collected.records : std::vector<std::vector<std::string>>{};

@@ -116,8 +116,8 @@ Comparison CompareWithCatalogue(const std::string& layout, const std::string& cs
       if (std::fabs(std::fabs(difference) - unit) < unit / 100 && fromEdge < 1e-3 && listed) {
         result.atEdges.push_back(what);
       } else {
-        result.misses.push_back(what + ": computed " + got[k] + " (exact " +
-                                std::to_string(v) + "), catalogue " + want[k]);
+        result.misses.push_back(what + ": computed " + got[k] + " (exact " + std::to_string(v) +
+                                "), catalogue " + want[k]);
       }
     }
   }
@@ -125,8 +125,15 @@ Comparison CompareWithCatalogue(const std::string& layout, const std::string& cs
 }
 
 std::pair<std::string, std::string> CatalogueEphemeris(const std::string& equinox) {
-  const std::vector<std::string> args = {"ephemeris", "--catalogue-line", Orb6("orbits.txt"),
-                                         "--from", "2005", "--to", "2009", "--equinox", equinox};
+  const std::vector<std::string> args = {"ephemeris",
+                                         "--catalogue-line",
+                                         Orb6("orbits.txt"),
+                                         "--from",
+                                         "2005",
+                                         "--to",
+                                         "2009",
+                                         "--equinox",
+                                         equinox};
   std::vector<std::string> layout = args;
   layout.insert(layout.end(), {"--format", "catalogue"});
   std::vector<std::string> csv = args;
@@ -279,7 +286,8 @@ TEST_F(EphemerisOfTheBundledPair, CommandLinesItCannotTake) {
   } kCases[] = {
       {{}, 64, "give the epochs: --from Y1 --to Y2 [--step S], or --epochs T1,T2,..."},
       {{"--from", "2027"}, 64, "give the epochs"},
-      {{"--from", "2027", "--to", "2029", "--format", "circular"}, 64,
+      {{"--from", "2027", "--to", "2029", "--format", "circular"},
+       64,
        "--format circular shows two epochs (two consecutive years, as a rule), not 3"},
       {{"--epochs", "2027", "--from", "2027"}, 64, "--from excludes --epochs"},
       {{"--epochs", "2027", "--catalogue-line", "x.txt"}, 64, "excludes --catalogue-line"},
