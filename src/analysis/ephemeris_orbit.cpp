@@ -52,7 +52,12 @@ EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
   orbit.elements = run.report->elements;
   orbit.raDegrees = pair.raDegrees;
   orbit.decDegrees = pair.decDegrees;
-  if (errors) orbit.covariance = errors->covariance;
+  if (errors) {
+    orbit.covariance = errors->covariance;
+  } else {
+    orbit.withoutErrors =
+        ElementErrorsProblem(run).value_or("the errors of the elements are not known");
+  }
   // The model of the report itself, so that the ephemeris at a measure's
   // epoch is the report's computed position.
   orbit.model = *run.model;
@@ -72,6 +77,7 @@ EphemerisOrbit EphemerisOrbitOfCatalogue(const CatalogueOrbit& line) {
   orbit.raDegrees = line.raDegrees;
   orbit.decDegrees = line.decDegrees;
   orbit.equinox = line.equinox ? static_cast<Extended>(*line.equinox) : kStandardEquinox;
+  orbit.withoutErrors = "the errors of a catalogue line come without their correlations";
 
   ReportElements& el = orbit.elements;
   el.P = Required(line, line.period, "period (P)");

@@ -62,6 +62,8 @@ struct EphemerisOrbit {
   // The covariance of the elements (ElementIndex order, the units above),
   // when the uncertainties of a finished run are known.
   std::optional<ElementMatrix> covariance;
+  // Without a covariance: why (a sentence for a listing).
+  std::string withoutErrors;
   OrbitModel model;  // of `elements`
 };
 
@@ -72,7 +74,9 @@ struct EphemerisOrbit {
 //   errors  the uncertainties of the run's elements, when known
 // Returns the orbit on the scale kYears, at the equinox 2000 (the elements
 // of a run are taken as referred to it, as the catalogue line states), with
-// the covariance and the catalogue's grade (CatalogueGrade) of the errors.
+// the covariance and the catalogue's grade (CatalogueGrade) of the errors;
+// without errors, withoutErrors says why (ElementErrorsProblem's sentence
+// when it has one).
 // Notes: a run in another state stops the run with its `problem` (the data
 // error; status 2 for a missing report).
 EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
@@ -85,7 +89,7 @@ EphemerisOrbit EphemerisOrbitOfRun(const PairRun& run, const PairInfo& pair,
 // its first field.
 // Notes: an element that the line does not give stops the run with the data
 // error, naming the line (orbit.source) and the element. No covariance: the
-// catalogue's errors come without their correlations.
+// catalogue's errors come without their correlations (withoutErrors says so).
 EphemerisOrbit EphemerisOrbitOfCatalogue(const CatalogueOrbit& orbit);
 
 // The time of the elements at which the ephemeris for epoch t is computed

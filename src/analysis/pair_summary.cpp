@@ -3,6 +3,7 @@
 #include "analysis/finished_run.hpp"
 #include "analysis/pair_info.hpp"
 #include "analysis/pair_title.hpp"
+#include "analysis/run_errors.hpp"
 #include "platform/run_error.hpp"
 
 namespace {
@@ -23,6 +24,10 @@ SummaryState StateOf(RunState state) {
 void TakeRun(const PairRun& run, PairSummary& summary) {
   summary.state = StateOf(run.state);
   summary.message = run.problem;
+  if (run.state == RunState::kComplete) {
+    summary.errors = ErrorsWhereKnown(run);
+    if (!summary.errors) summary.message = ElementErrorsProblem(run).value_or("");
+  }
   if (run.state == RunState::kMismatch || !run.report) return;
   const Report& report = *run.report;
   if (run.model) summary.elements = report.elements;

@@ -43,7 +43,7 @@ struct PairSummary {
   std::string wds;        // pair.txt's, or empty
   SummaryState state = SummaryState::kNoReport;
   // Why the pair has no usable orbit (every state but kComplete); for
-  // kComplete empty, or why the errors could not be computed.
+  // kComplete empty, or why there are no errors (3 measures or fewer in use).
   std::string message;
   RunRecord run;
   // The report's elements: states kComplete, kRmsUndefined, kCutShort.

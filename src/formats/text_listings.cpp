@@ -63,6 +63,8 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits) {
     text += ElementsLine(o.orbit);
     text += TimeLine(o.orbit);
     text += EquinoxSentence(o) + "\n";
+    if (!o.ephemeris.withErrors && !o.orbit.withoutErrors.empty())
+      text += "no σθ, σρ: " + o.orbit.withoutErrors + "\n";
     std::vector<TextColumn> columns = {{"epoch"}, {"θ (°)"}, {"ρ (″)"}};
     if (o.ephemeris.withErrors) {
       columns.push_back({"σθ (°)"});

@@ -10,7 +10,8 @@
 // terminal (UTF-8: θ, ρ, σ, ″, °).
 
 // The ephemeris of each orbit: a heading (the pair's name and where the
-// elements come from; the elements used; what theta is referred to), then a
+// elements come from; the elements used; what theta is referred to; why
+// there are no errors when there are none), then a
 // table of the epoch, θ (0.01 degree), ρ (0.0001 arcsec) and, when the
 // errors are known, σθ and σρ to the same places. Orbits are separated by
 // an empty line.

@@ -10,6 +10,7 @@
 #include "analysis/ephemeris_table.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/pair_info.hpp"
+#include "analysis/run_errors.hpp"
 #include "formats/catalogue_columns.hpp"
 #include "formats/json_output.hpp"
 #include "platform/directory_lock.hpp"
@@ -46,8 +47,9 @@ std::vector<Entry> Entries(const CatalogueOptions& o) {
   }
   const PairRun run = ReadFinishedRun(o.folder);
   const PairInfo pair = ReadPairInfo(o.folder);
-  entries.push_back({CatalogueOrbitOfRun(run, pair, std::nullopt, o.entry),
-                     EphemerisOrbitOfRun(run, pair, std::nullopt)});
+  const std::optional<ElementErrors> errors = ErrorsWhereKnown(run);
+  entries.push_back({CatalogueOrbitOfRun(run, pair, errors, o.entry),
+                     EphemerisOrbitOfRun(run, pair, errors)});
   return entries;
 }
 

@@ -8,6 +8,7 @@
 #include "analysis/ephemeris_table.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/pair_info.hpp"
+#include "analysis/run_errors.hpp"
 #include "formats/catalogue_columns.hpp"
 #include "formats/csv_output.hpp"
 #include "formats/json_output.hpp"
@@ -78,7 +79,8 @@ std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
   PairInfo pair = ReadPairInfo(o.folder);
   if (!o.ra.empty()) pair.raDegrees = ParseRightAscension(o.ra);
   if (!o.dec.empty()) pair.decDegrees = ParseDeclination(o.dec);
-  result.push_back(EphemerisOfRun(ReadPairRun(o.folder), pair, std::nullopt, epochs, equinox));
+  const PairRun run = ReadPairRun(o.folder);
+  result.push_back(EphemerisOfRun(run, pair, ErrorsWhereKnown(run), epochs, equinox));
   return result;
 }
 

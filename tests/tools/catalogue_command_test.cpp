@@ -53,15 +53,19 @@ TEST_F(CatalogueOfTheBundledPair, TheLineTheCircularBlockAndTheRecord) {
   ASSERT_EQ(line.exitStatus, 0) << line.err;
   const std::string text = LinesOf(line.out).at(0);
   EXPECT_EQ(text.substr(0, 37), "194624.25+334400.0 19464+3344 MLR 224");
-  EXPECT_EQ(text.substr(223), "2000 2006   n Bal2007");
+  // The grade A of the errors is the catalogue's 2.
+  EXPECT_EQ(text.substr(223), "2000 2006 2 n Bal2007");
 
   const ProgramResult circular = Run({"--format", "circular"});
   ASSERT_EQ(circular.exitStatus, 0) << circular.err;
-  // The ephemeris of the two years after the last observation, at the
-  // equinox of date; no errors, so an empty line under the elements.
+  // The elements rounded to their errors, which stand under them; the
+  // ephemeris of the two years after the last observation, at the equinox
+  // of date.
   EXPECT_EQ(circular.out,
-            "19464+3344 MLR 224             11.968     0.1890      80.1     112.9      2005.041"
-            "     0.234      68.9   Bal2007    2007.0  288.1  0.158  2008.0  293.6  0.198\n\n");
+            "19464+3344 MLR 224             11.968    0.18898     80.09    112.94      2005.041"
+            "    0.2344     68.89   Bal2007    2007.0  288.1  0.158  2008.0  293.6  0.198\n"
+            "                                0.020    0.00093      0.21      0.23         0.028"
+            "    0.0063      0.83\n");
   const ProgramResult from = Run({"--format", "circular", "--from", "2027"});
   EXPECT_NE(from.out.find("Bal2007    2027.0  109.8  0.168  2028.0  116.8  0.143\n"),
             std::string::npos)
@@ -75,7 +79,9 @@ TEST_F(CatalogueOfTheBundledPair, TheLineTheCircularBlockAndTheRecord) {
   EXPECT_EQ(orbit.at("P").at("value"), 11.968);
   EXPECT_EQ(orbit.at("P").at("decimals"), 3);
   EXPECT_EQ(orbit.at("P").at("unit"), "y");
-  EXPECT_TRUE(orbit.at("P").at("error").is_null());
+  EXPECT_EQ(orbit.at("P").at("error"), 0.02);
+  EXPECT_EQ(orbit.at("P").at("error_decimals"), 3);
+  EXPECT_EQ(orbit.at("grade"), "2");
   EXPECT_EQ(orbit.at("node").at("quadrant_unknown"), false);
   EXPECT_EQ(orbit.at("equinox"), 2000);
   EXPECT_EQ(orbit.at("last_observation"), 2006);

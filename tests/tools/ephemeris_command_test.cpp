@@ -224,11 +224,11 @@ TEST_F(EphemerisOfTheBundledPair, TheTextListsTheElementsTheEquinoxAndTheTable) 
             "i = 80.0901°, Ω = 112.9354°, ω = 68.8892°\n"
             "θ referred to the orbit's equinox (2000): the pair's position is not known (ra and "
             "dec in pair.txt, or --ra and --dec)\n"
-            " epoch   θ (°)   ρ (″)\n"
-            "2027.0  109.97  0.1682\n"
-            "2028.0  116.95  0.1428\n"
-            "2029.0  138.33  0.0546\n"
-            "2030.0  274.77  0.0756\n");
+            " epoch   θ (°)   ρ (″)  σθ (°)  σρ (″)\n"
+            "2027.0  109.97  0.1682    0.33  0.0008\n"
+            "2028.0  116.95  0.1428    0.46  0.0028\n"
+            "2029.0  138.33  0.0546    2.87  0.0050\n"
+            "2030.0  274.77  0.0756    1.78  0.0054\n");
   // Without pair.txt the pair is named after its folder.
   EXPECT_EQ(LinesOf(r.out)[0], std::filesystem::path(dir_.path()).filename().string() + " (" +
                                    dir_.path() + "/output.txt)");
@@ -248,6 +248,9 @@ TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
   EXPECT_EQ(header, documented[0]);
   EXPECT_EQ(records[1][2], "2027.25");
   EXPECT_EQ(records[1][7], "2027.25");  // theta at the equinox of date
+  // The errors of the run's elements give those of the positions.
+  EXPECT_GT(std::stod(records[1][5]), 0);
+  EXPECT_GT(std::stod(records[1][6]), 0);
 
   const ProgramResult json =
       Run({"--epochs", "2027.25,2040", "--format", "json", "--ra", "296.6", "--dec", "33.7"});
@@ -260,6 +263,7 @@ TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
   for (const char* key : {"P", "T", "e", "a", "i", "node", "omega"})
     EXPECT_TRUE(orbit.at("elements").contains(key)) << key;
   EXPECT_EQ(orbit.at("equinox"), "date");
+  EXPECT_EQ(orbit.at("with_errors"), true);
   ASSERT_EQ(orbit.at("rows").size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
     const nlohmann::json& row = orbit.at("rows").at(k);
@@ -268,6 +272,7 @@ TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
     // The same values as the CSV's.
     EXPECT_EQ(row.at("theta").get<double>(), std::stod(records[k + 1][3]));
     EXPECT_EQ(row.at("rho").get<double>(), std::stod(records[k + 1][4]));
+    EXPECT_EQ(row.at("sigma_theta").get<double>(), std::stod(records[k + 1][5]));
   }
 }
 

@@ -65,6 +65,20 @@ TEST(SummaryCommand, AHeaderOnceAndALinePerPairWithTheDocumentedColumns) {
   EXPECT_EQ(field(1, "n_used"), "16");
   EXPECT_EQ(field(1, "n_excluded"), "1");
   EXPECT_EQ(field(1, "rms"), "0.001690091773003");
+  // The errors as orbit-tools errors gives them.
+  const ProgramResult errors =
+      RunOrbitTools({"errors", "-C", complete.path(), "--json"}, ".");
+  ASSERT_EQ(errors.exitStatus, 0) << errors.err;
+  const nlohmann::json e = nlohmann::json::parse(errors.out);
+  for (const char* element : {"P", "T", "e", "a", "i", "Node", "omega"}) {
+    const std::string column =
+        std::string("sigma_") + (std::string(element) == "Node" ? "node" : element);
+    EXPECT_EQ(std::stod(field(1, column)), e.at("elements").at(element).at("sigma").get<double>())
+        << column;
+  }
+  EXPECT_EQ(std::stod(field(1, "s")), e.at("unit_weight_error").get<double>());
+  EXPECT_EQ(field(1, "nu"), "25");
+  EXPECT_EQ(field(1, "grade"), e.at("grade").at("grade").get<std::string>());
 
   EXPECT_EQ(field(2, "state"), "run-failed");
   EXPECT_EQ(field(2, "run_status"), "124");
