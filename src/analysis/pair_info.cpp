@@ -150,42 +150,13 @@ bool Sexagesimal(const std::string_view parts[3], Extended* value) {
 }
 
 Extended RightAscension(std::string_view v, const LineFault& fault) {
-  std::string_view parts[3];
-  Extended hours = 0;
-  Extended degrees = 0;
-  if (SexagesimalParts(v, "hms", parts)) {
-    if (Sexagesimal(parts, &hours) && hours < 24) return hours * 15;
-  } else if (PlainNumber(v, &degrees) && degrees < 360) {
-    return degrees;
-  }
-  fault.Fail(
-      "a right ascension is \"hh mm ss.s\", \"hh:mm:ss.s\" or \"hhhmmmss.ss\" (hours "
-      "below 24, minutes and seconds below 60) or decimal degrees below 360, not " +
-      ShownText(v));
+  if (const std::optional<Extended> degrees = ParseRightAscension(v)) return *degrees;
+  fault.Fail(kRightAscensionForms + std::string(", not ") + ShownText(v));
 }
 
 Extended Declination(std::string_view v, const LineFault& fault) {
-  std::string_view rest = v;
-  Extended sign = 1;
-  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-    if (rest[0] == '-') sign = -1;
-    rest.remove_prefix(1);
-  }
-  std::string_view parts[3];
-  Extended degrees = 0;
-  bool ok = false;
-  if (SexagesimalParts(rest, nullptr, parts)) {
-    ok = Sexagesimal(parts, &degrees);
-  } else {
-    ok = PlainNumber(rest, &degrees);
-  }
-  if (!ok || degrees > 90) {
-    fault.Fail(
-        "a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
-        "60) or decimal degrees, within -90 ... +90, not " +
-        ShownText(v));
-  }
-  return sign * degrees;
+  if (const std::optional<Extended> degrees = ParseDeclination(v)) return *degrees;
+  fault.Fail(kDeclinationForms + std::string(", not ") + ShownText(v));
 }
 
 Parallax ParallaxValue(std::string_view v, const LineFault& fault) {
@@ -220,6 +191,33 @@ std::optional<Parallax> ParseParallax(std::string_view text) {
   }
   if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
   return p;
+}
+
+std::optional<Extended> ParseRightAscension(std::string_view v) {
+  std::string_view parts[3];
+  Extended hours = 0;
+  Extended degrees = 0;
+  if (SexagesimalParts(v, "hms", parts)) {
+    if (Sexagesimal(parts, &hours) && hours < 24) return hours * 15;
+  } else if (PlainNumber(v, &degrees) && degrees < 360) {
+    return degrees;
+  }
+  return std::nullopt;
+}
+
+std::optional<Extended> ParseDeclination(std::string_view v) {
+  std::string_view rest = v;
+  Extended sign = 1;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    if (rest[0] == '-') sign = -1;
+    rest.remove_prefix(1);
+  }
+  std::string_view parts[3];
+  Extended degrees = 0;
+  const bool ok = SexagesimalParts(rest, nullptr, parts) ? Sexagesimal(parts, &degrees)
+                                                         : PlainNumber(rest, &degrees);
+  if (!ok || degrees > 90) return std::nullopt;
+  return sign * degrees;
 }
 
 PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {

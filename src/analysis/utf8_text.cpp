@@ -33,3 +33,18 @@ bool IsUtf8(std::string_view s) {
   }
   return true;
 }
+
+std::string AsUtf8(std::string_view s) {
+  if (IsUtf8(s)) return std::string(s);
+  std::string text;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x80) {
+      text += c;
+    } else {
+      text += static_cast<char>(0xC0 | (u >> 6));
+      text += static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return text;
+}

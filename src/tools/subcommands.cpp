@@ -6,6 +6,9 @@ extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
 extern const Subcommand kErrorsCommand;
+extern const Subcommand kEphemerisCommand;
+extern const Subcommand kCatalogueCommand;
+extern const Subcommand kSummaryCommand;
 extern const Subcommand kImportCommand;
 extern const Subcommand kIndexCommand;
 
@@ -17,6 +20,9 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kResidualsCommand,
       &kPageCommand,
       &kErrorsCommand,
+      &kEphemerisCommand,
+      &kCatalogueCommand,
+      &kSummaryCommand,
       &kImportCommand,
       &kIndexCommand,
   };
