@@ -38,32 +38,46 @@ check_equal "the corrupt pair's message" \
   "$(recorded all/corrupt message)"
 check "the corrupt pair has no report" test ! -e all/corrupt/output.txt
 check "the last line counts the pairs" \
-  grep -q -x "orbit-batch: $((${#examples[@]} + 1)) pairs, ${#examples[@]} complete, 1 failed" all.out
+  grep -q "^orbit-batch: $((${#examples[@]} + 1)) pairs, ${#examples[@]} complete, 1 failed;" all.out
+check_equal "summary.csv: the header and a line per pair" "$((${#examples[@]} + 2))" \
+  "$(wc -l <all/summary.csv)"
+check "the corrupt pair's line shows its state and status" \
+  grep -q '^corrupt,corrupt,,run-failed,"Runtime error 106: .*",106,' all/summary.csv
+for name in "${examples[@]}"; do
+  check "the index links $name's page" grep -q -F "<a href=\"$name/orbit.html\">" all/index.html
+  check "$name's page is there" test -s "all/$name/orbit.html"
+done
+check "the index lists the corrupt pair without a link" \
+  sh -c 'grep -q "<td>corrupt</td><td>run-failed</td>" all/index.html && ! grep -q "href=\"corrupt/" all/index.html'
 
 echo "== one job and four give the same files; hostile names stay names"
-small=(gj765.2 synthetic-exact synthetic-retrograde hostile corrupt)
-names=(gj765.2 synthetic-exact synthetic-retrograde "$HOSTILE_NAME" corrupt)
+small=(synthetic-exact synthetic-retrograde hostile corrupt)
+names=(synthetic-exact synthetic-retrograde "$HOSTILE_NAME" corrupt)
 make_pairs one "${small[@]}"
 make_pairs four "${small[@]}"
 batch one -j 1 >one.out 2>&1 || true
 batch four --jobs 4 >four.out 2>&1 || true
 same_pairs one four "${names[@]}"
+same_files one four summary.csv index.html
 check "the hostile pair's report" \
   cmp -s "one/$HOSTILE_NAME/output.txt" "$SOURCE/tests/golden/gj765.2/output.txt"
 check "no command was run from a folder name" test ! -e pwned -a ! -e one/pwned -a ! -e four/pwned
 
 echo "== an unchanged pair is not run again; a changed one is"
-before="$(stat -c %i one/gj765.2/output.txt) $(stat -c %i one/synthetic-exact/output.txt)"
+before="$(stat -c %i one/synthetic-retrograde/output.txt)"
 cp "$SOURCE/examples/synthetic-retrograde/input.txt" one/synthetic-exact/input.txt
 batch one >again.out 2>&1 || true
-check "gj765.2 is not run again" grep -q -x 'gj765.2: unchanged since its last complete run, not run again' again.out
-check_equal "gj765.2's report is the same file" "${before%% *}" "$(stat -c %i one/gj765.2/output.txt)"
+check "synthetic-retrograde is not run again" \
+  grep -q -x 'synthetic-retrograde: unchanged since its last complete run, not run again' again.out
+check_equal "its report is the same file" "$before" "$(stat -c %i one/synthetic-retrograde/output.txt)"
 check "the changed pair runs again" grep -q '^synthetic-exact: complete in' again.out
 check "and gives the report of its new measures" \
   cmp -s one/synthetic-exact/output.txt "$SOURCE/tests/golden/synthetic-retrograde/output.txt"
 check "the corrupt pair is tried again" grep -q '^corrupt: failed with status 106' again.out
-batch one --force >forced.out 2>&1 || true
-check "--force runs every pair" test "$(grep -c ': complete in' forced.out)" -eq 4
+make_pairs forced synthetic-exact
+batch forced >/dev/null 2>&1
+batch forced --force >forced.out 2>&1 || true
+check "--force runs an unchanged pair" grep -q '^synthetic-exact: complete in' forced.out
 
 echo "== a pair stopped at the time limit fails alone"
 make_pairs limit synthetic-noisy synthetic-exact
@@ -144,11 +158,11 @@ cd "$tmp/homes/\$host" && HOME="$tmp/homes/\$host" exec bash -c "\$*"
 SSH
 chmod +x fake-ssh
 printf '%s\n' "# two machines" "1/$tmp/fake-ssh first" "1/$tmp/fake-ssh second" >machines
-make_pairs remote gj765.2 synthetic-exact synthetic-retrograde hostile
+make_pairs remote synthetic-exact synthetic-retrograde hostile
 status=0
 batch remote --sshloginfile machines >remote.out 2>&1 || status=$?
 check_equal "status of the batch on two machines" 0 "$status"
-for name in gj765.2 synthetic-exact synthetic-retrograde "$HOSTILE_NAME"; do
+for name in synthetic-exact synthetic-retrograde "$HOSTILE_NAME"; do
   check "remote/$name/output.txt came back" \
     cmp -s "remote/$name/output.txt" "$SOURCE/tests/golden/$(example_of "$name")/output.txt"
   check_equal "remote/$name's status" 0 "$(recorded "remote/$name" status)"

@@ -62,6 +62,7 @@ echo "done in $((SECONDS - started)) s"
 check "the summary job ended with status 1" \
   sh -c "scontrol show job '$report_job' | grep -q 'ExitCode=1:0'"
 same_pairs batch slurm "${names[@]}"
+same_files batch slurm summary.csv index.html
 for k in 0 1 2 3; do
   check "slurm/${names[$k]}/output.txt is the report of a single run" \
     cmp -s "slurm/${names[$k]}/output.txt" "$SOURCE/tests/golden/$(example_of "${names[$k]}")/output.txt"
@@ -77,7 +78,7 @@ status=0
   >again.out 2>&1 || status=$?
 echo "done in $((SECONDS - started)) s"
 check_equal "status of --wait with the corrupt pair" 1 "$status"
-check "the last line of the summary job" grep -q -x 'orbit-batch: 5 pairs, 4 complete, 1 failed' again.out
+check "the last line of the summary job" grep -q '^orbit-batch: 5 pairs, 4 complete, 1 failed;' again.out
 again_job="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 5 pairs$/\1/p' again.out)"
 for k in 0 1 2 3; do
   check "${names[$k]} not run again" grep -q -x -F -e \
