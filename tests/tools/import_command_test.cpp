@@ -12,6 +12,7 @@
 #include "support/extended_expect.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
+#include "support/readme_blocks.hpp"
 
 namespace {
 
@@ -27,13 +28,6 @@ const char* const kExcerptMeasures[] = {
     "2015.5 164.062 1.58300", "2015.50 163.2 1.62",   "2016.0 164.18 1.58405",
     "2019.875 165.311 1.593", "2020.609 202.6 1.074", "2022.3288 166.52 1.566",
     "2024.477 166.5 1.599"};
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> Words(const std::string& line) {
   std::vector<std::string> words;
@@ -96,6 +90,22 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   const ProgramResult check = RunOrbitTools({"check", "-C", "bu137"}, dir.path());
   EXPECT_EQ(check.exitStatus, 0) << check.out;
   EXPECT_NE(check.out.find("input.txt: note: 22 measures"), std::string::npos) << check.out;
+}
+
+// The README's examples of the report and of pair.txt are what an import of
+// the excerpt writes.
+TEST(ImportCommand, TheReadmeExamples) {
+  const std::vector<std::string> report = ReadmeCodeBlockAfter("On standard error it reports");
+  const std::vector<std::string> pairTxt = ReadmeCodeBlockAfter("`pair.txt` of the example:");
+  ASSERT_FALSE(report.empty());
+  ASSERT_FALSE(pairTxt.empty());
+  const TempDir dir;
+  WriteFileBytes(dir.File("wds18540+3723.txt"), ReadFileBytes(ExcerptPath()));
+  const ProgramResult r =
+      RunOrbitTools({"import", "wds", "wds18540+3723.txt", "-o", "pairs/bu137"}, dir.path());
+  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(LinesOf(r.err), report);
+  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("pairs/bu137/pair.txt"))), pairTxt);
 }
 
 TEST(ImportCommand, SelectsByTechniqueAndFlag) {
