@@ -181,6 +181,14 @@ expect_failure() {  # STATUS MESSAGE COMMAND...
 expect_failure 64 'lists ":" (this machine); list it as localhost' \
   batch remote --sshloginfile local-machine
 
+echo "== a progress line on a terminal, none elsewhere"
+make_pairs progress synthetic-exact
+# script(1) gives the batch a pseudo-terminal for its standard error.
+script -q -e -c "$(printf '%q ' "$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" --orbit-tools \
+  "$ORBIT_TOOLS" progress)" /dev/null >progress.out 2>&1 </dev/null || true
+check "GNU parallel's bar on a terminal" grep -a -q '100% 1:0=' progress.out
+check "no bar in a log" sh -c '! grep -a -q "% [0-9]*:[0-9]*=" all.out'
+
 echo "== what is missing is named"
 expect_failure 2 "orbit-batch: nowhere: no such folder" batch nowhere
 mkdir empty
