@@ -193,6 +193,12 @@ echo "== what is missing is named"
 expect_failure 2 "orbit-batch: nowhere: no such folder" batch nowhere
 mkdir empty
 expect_failure 2 "no pair folders (PAIRS/NAME with input.txt)" batch empty
+# A line end in a name would split the list of pairs: such a folder is skipped, by name.
+mkdir -p "control/line"$'\n'"end"
+cp "$SOURCE/examples/gj765.2/input.txt" "control/line"$'\n'"end/"
+expect_failure 2 "no pair folders (PAIRS/NAME with input.txt)" batch control
+check "the folder with a line end is named" \
+  grep -q -F "orbit-batch: skipped \$'line\\nend': a folder name with a control character" failure.out
 expect_failure 64 "unknown option: --frobnicate" batch one --frobnicate
 expect_failure 64 "--jobs takes a whole number above 0, not: 0" batch one --jobs 0
 expect_failure 2 "orbit: /no/orbit is no program" \
