@@ -2,8 +2,8 @@
 # scripts/orbit-batch on folders of the examples as pairs: the reports of a
 # single run, one record per pair, the same files with one job and with
 # four, a corrupt pair and a time limit failing alone, a stopped batch
-# resumed, unchanged pairs not run again, hostile folder names, and the
-# messages for what is missing.
+# resumed, unchanged pairs not run again, hostile folder names, the threads
+# each run is given, and the messages for what is missing.
 #   orbit_batch_test.sh ORBIT ORBIT_TOOLS
 set -euo pipefail
 
@@ -188,6 +188,31 @@ script -q -e -c "$(printf '%q ' "$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" -
   "$ORBIT_TOOLS" progress)" /dev/null >progress.out 2>&1 </dev/null || true
 check "GNU parallel's bar on a terminal" grep -a -q '100% 1:0=' progress.out
 check "no bar in a log" sh -c '! grep -a -q "% [0-9]*:[0-9]*=" all.out'
+
+echo "== each run gets its share of the cores"
+# orbit, writing the threads it is given at the top of its console log; pairs
+# of three measures, which it answers at once with an empty report.
+cat >threads-orbit <<SH
+#!/usr/bin/env bash
+[ "\$#" -eq 0 ] && echo "ORBIT_THREADS=\${ORBIT_THREADS-unset}"
+exec "$ORBIT" "\$@"
+SH
+chmod +x threads-orbit
+for name in first second; do
+  mkdir -p "threads/$name"
+  printf '1993.351 151.7 0.035\n1993.844 264.7 0.052\n1994.713 285.1 0.129\n' \
+    >"threads/$name/input.txt"
+done
+cores="$(nproc)"
+share() { local t=$((cores / $1)); [ "$t" -ge 1 ] || t=1; [ "$t" -le 256 ] || t=256; echo "$t"; }
+for jobs in 1 2 $((cores + 1)); do
+  "$SOURCE/scripts/orbit-batch" --orbit "$tmp/threads-orbit" --orbit-tools "$ORBIT_TOOLS" \
+    threads --force -j "$jobs" >threads.out 2>&1 || true
+  for name in first second; do
+    check_equal "ORBIT_THREADS of $name with $jobs jobs on $cores cores" \
+      "ORBIT_THREADS=$(share "$jobs")" "$(head -n 1 "threads/$name/console.log")"
+  done
+done
 
 echo "== what is missing is named"
 expect_failure 2 "orbit-batch: nowhere: no such folder" batch nowhere
