@@ -60,7 +60,7 @@ void BM_FitThieleInnes(benchmark::State& state) {
   const auto work = std::make_unique<WorkAreas>();
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        FitThieleInnes(*set, work->sineRows, work->cosineRows, kE + 0.01L, kT, kP).fitError);
+        FitThieleInnes(*set, kE + 0.01L, kT, kP).fitError);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FitThieleInnes)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);
@@ -70,7 +70,7 @@ void BM_OrbitTrialRms(benchmark::State& state) {
   const auto work = std::make_unique<WorkAreas>();
   const auto scratch = std::make_unique<TrialOrbit>();
   for (auto _ : state)
-    benchmark::DoNotOptimize(OrbitTrialRms(*set, *work, *scratch, kE + 0.01L, kT, kP));
+    benchmark::DoNotOptimize(OrbitTrialRms(*set, *scratch, kE + 0.01L, kT, kP));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OrbitTrialRms)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);

@@ -46,7 +46,7 @@ RandomPhase DrawTrialOrbits(PipelineContext& c, TrialTable& table) {
       const Extended T = c.random.Next() * P - P * 0.5L;
       orbit.orbT = T;
       const ThieleInnesFit fit =
-          FitThieleInnes(c.observations, c.work.sineRows, c.work.cosineRows, e, T, P);
+          FitThieleInnes(c.observations, e, T, P);
       StoreCoefficients(orbit, fit.coefficients);
       SetRow(table, k, fit.fitError, e, P, T);
       phase.anyFitted = true;
@@ -114,7 +114,7 @@ void RunOrbitPipeline(PipelineContext& c, bool secondPass) {
   SearchOrbit(context, !secondPass);
 
   const ThieleInnesFit fit =
-      FitThieleInnes(set, c.work.sineRows, c.work.cosineRows, orbit.orbE, orbit.orbT, orbit.orbP);
+      FitThieleInnes(set, orbit.orbE, orbit.orbT, orbit.orbP);
   StoreCoefficients(orbit, fit.coefficients);
   const OrbitOrientation o = ThieleInnesToCampbell(fit.coefficients);
   orbit.orbA = o.a;

@@ -58,7 +58,7 @@ class Search {
   void RandomRestart(Extended rms0, Extended savedLambda, Extended e, Extended T, Extended P);
   Extended AlongStep(Extended lambda, const SolutionVector& step, Extended e, Extended T,
                      Extended P) {
-    return TrialRmsAlongStep(c_.observations, c_.work, scratch_, free_, lambda, step, e, T, P);
+    return TrialRmsAlongStep(c_.observations, scratch_, free_, lambda, step, e, T, P);
   }
   void Show(Extended rms0);
   void PollKeyboard();
@@ -127,7 +127,7 @@ bool Search::Iterate() {
   Extended P = o.orbP;
   const Extended basePeriod = P;
 
-  MakeSearchRecords(set, work, free_, e, T, P, records_);
+  MakeSearchRecords(set, free_, e, T, P, records_);
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j)
     if (set.obsExcluded[j] == 0) n = AddSearchEquations(set, records_, j, n, work.searchRows);

@@ -4,26 +4,26 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 
-void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
+void MakeSearchRecords(const ObservationSet& set, const FreeElements& free,
                        Extended e, Extended T, Extended P, SearchRecords& r) {
   r.free = free;
-  MakeSearchRecord(set, work, e, T, P, r.base);
+  MakeSearchRecord(set, e, T, P, r.base);
   const Extended half = kDerivativeStep / 2;
   long m = 0;
   if (free.e) {
     ++m;
-    MakeSearchRecord(set, work, e - half, T, P, r.minus[m]);
-    MakeSearchRecord(set, work, e + half, T, P, r.plus[m]);
+    MakeSearchRecord(set, e - half, T, P, r.minus[m]);
+    MakeSearchRecord(set, e + half, T, P, r.plus[m]);
   }
   if (free.T) {
     ++m;
-    MakeSearchRecord(set, work, e, T - half, P, r.minus[m]);
-    MakeSearchRecord(set, work, e, T + half, P, r.plus[m]);
+    MakeSearchRecord(set, e, T - half, P, r.minus[m]);
+    MakeSearchRecord(set, e, T + half, P, r.plus[m]);
   }
   if (free.P) {
     ++m;
-    MakeSearchRecord(set, work, e, T, P - half, r.minus[m]);
-    MakeSearchRecord(set, work, e, T, P + half, r.plus[m]);
+    MakeSearchRecord(set, e, T, P - half, r.minus[m]);
+    MakeSearchRecord(set, e, T, P + half, r.plus[m]);
   }
 }
 

@@ -20,7 +20,7 @@ struct SearchRecords {
 // Solves the base trial (e, T, P) and the minus and plus trials of every
 // free element into `records` (1 + 2k Thiele-Innes fits, one Kepler solution
 // per observation in use and trial).
-void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
+void MakeSearchRecords(const ObservationSet& set, const FreeElements& free,
                        Extended e, Extended T, Extended P, SearchRecords& records);
 
 // Fills the two design rows of observation j, the n-th observation in use

@@ -14,13 +14,13 @@ constexpr Extended kLargestSearchEccentricity = 0.99L;
 
 }  // namespace
 
-void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
                       Extended P, TrialOrbit& trial) {
   trial.e = e;
   trial.T = T;
   trial.P = P;
   ComputeOrbitPlanePoints(set, e, T, P, trial.points);
-  trial.fit = FitThieleInnes(set, work.sineRows, work.cosineRows, trial.points);
+  trial.fit = FitThieleInnes(set, trial.points);
 }
 
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
@@ -47,18 +47,18 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
   return std::isfinite(rms) ? rms : kRejectedFit;
 }
 
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P) {
-  MakeSearchRecord(set, work, e, T, P, scratch);
+  MakeSearchRecord(set, e, T, P, scratch);
   return TrialRms(set, scratch);
 }
 
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+Extended TrialRmsAlongStep(const ObservationSet& set, TrialOrbit& scratch,
                            const FreeElements& free, Extended lambda, const SolutionVector& step,
                            Extended e, Extended T, Extended P) {
   long m = 0;
   if (free.e) e = e - lambda * step[++m];
   if (free.T) T = T - lambda * step[++m];
   if (free.P) P = P - lambda * step[++m];
-  return OrbitTrialRms(set, work, scratch, e, T, P);
+  return OrbitTrialRms(set, scratch, e, T, P);
 }

@@ -37,7 +37,7 @@ struct TrialOrbit {
 //   set, work  observations and the work rows of the Thiele-Innes fit
 //   e, T, P    the trial (T years from the epoch origin, P years)
 //   trial      returned: the trial with its coordinates and its fit
-void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
                       Extended P, TrialOrbit& trial);
 
 // Fit measure of a solved trial.
@@ -54,11 +54,11 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
 // Fit measure of a trial orbit: MakeSearchRecord into `scratch`, then TrialRms.
 //   scratch  work space for the trial; holds it afterwards
 // The trial is fitted even when its (e, T, P) is rejected.
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P);
 
 // OrbitTrialRms at the point reached by subtracting lambda step[m] from the
 // m-th free element.
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+Extended TrialRmsAlongStep(const ObservationSet& set, TrialOrbit& scratch,
                            const FreeElements& free, Extended lambda, const SolutionVector& step,
                            Extended e, Extended T, Extended P);
