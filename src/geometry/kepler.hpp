@@ -55,6 +55,20 @@ inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne 
 //     instruction within 4 pi, where the wrapped iterates nearly always lie).
 Extended SolveKepler(Extended meanAnomaly, Extended e);
 
+// SolveKepler for several mean anomalies of one eccentricity.
+//   meanAnomalies  radians, count of them
+//   anomalies      returned: anomalies[i] = SolveKepler(meanAnomalies[i], e),
+//                  to the bit, the console line included
+//   count          >= 0
+//   e              eccentricity, as for SolveKepler
+// Notes: for e <= 1 four Newton iterations run interleaved, each with its
+// own counter and exit, so that the latencies of their sine-and-cosine
+// instructions overlap (about a quarter less time per solution); a lane
+// whose iteration ends takes the next anomaly. For e > 1 the hyperbolic
+// solutions are made one after the other.
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
+                        Extended e);
+
 // Hyperbolic anomaly for a mean anomaly.
 //   meanAnomaly  radians, as reduced by SolveKepler
 //   e            eccentricity, > 1

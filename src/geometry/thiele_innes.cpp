@@ -55,8 +55,13 @@ ThieleInnesFit FitToPoints(const ObservationSet& set, PointAt&& pointAt) {
 }  // namespace
 
 ThieleInnesFit FitThieleInnes(const ObservationSet& set, Extended e, Extended T, Extended P) {
-  return FitToPoints(set,
-                     [&](long j) { return OrbitPlaneCoordinates(set.obsEpoch[j], e, T, P); });
+  // The points of the observations in use in their order, solved together.
+  std::int16_t indices[kMaxStored];
+  OrbitPlanePoint points[kMaxStored];
+  const long n = ObservationsInUse(set, indices);
+  ComputeOrbitPlanePointsInOrder(set, e, T, P, indices, n, points);
+  long i = 0;
+  return FitToPoints(set, [&](long) -> const OrbitPlanePoint& { return points[i++]; });
 }
 
 ThieleInnesFit FitThieleInnes(const ObservationSet& set, const OrbitPlanePoints& points) {
