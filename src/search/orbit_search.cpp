@@ -15,6 +15,7 @@
 #include "search/random_restart.hpp"
 #include "search/search_display.hpp"
 #include "search/search_equations.hpp"
+#include "search/solved_trials.hpp"
 #include "search/trial_rms.hpp"
 
 namespace {
@@ -56,10 +57,10 @@ class Search {
   // One iteration; returns true when the search goes on.
   bool Iterate();
   void RandomRestart(Extended rms0, Extended savedLambda, Extended e, Extended T, Extended P);
+  // The fit measure at lambda along the step, the trial kept among the
+  // solved ones; `slot` is set to where it went.
   Extended AlongStep(Extended lambda, const SolutionVector& step, Extended e, Extended T,
-                     Extended P) {
-    return TrialRmsAlongStep(c_.observations, scratch_, free_, lambda, step, e, T, P);
-  }
+                     Extended P, SolvedTrial** slot = nullptr);
   void Show(Extended rms0);
   void PollKeyboard();
 
@@ -75,10 +76,27 @@ class Search {
   Extended minutes_ = 0;
   std::string block_;
   // The trials of an iteration, solved once each: the records of the
-  // derivatives, and the one trial of the step factor looked at last.
+  // derivatives, and the trials of the step factor and the restarts looked
+  // at last, among which the next base trial nearly always is.
   SearchRecords records_;
-  TrialOrbit scratch_;
+  SolvedTrials solved_;
 };
+
+Extended Search::AlongStep(Extended lambda, const SolutionVector& step, Extended e, Extended T,
+                           Extended P, SolvedTrial** slot) {
+  long m = 0;
+  if (free_.e) e = e - lambda * step[++m];
+  if (free_.T) T = T - lambda * step[++m];
+  if (free_.P) P = P - lambda * step[++m];
+  SolvedTrial& s = solved_.Claim();
+  if (slot != nullptr) *slot = &s;
+  // A trial rejected by its e and P alone is not solved (OrbitTrialRms).
+  if (!TrialAdmitted(e, P)) return kRejectedFit;
+  MakeSearchRecord(c_.observations, e, T, P, s.trial);
+  s.rms = TrialRms(c_.observations, s.trial);
+  s.solved = true;
+  return s.rms;
+}
 
 void Search::Run() {
   Console& console = ActiveConsole();
@@ -92,6 +110,7 @@ void Search::Run() {
   }
   Extended lastRms = 0;
   bool outlierFound = false;
+  solved_.Clear();
   do {
     while (Iterate()) {
     }
@@ -104,6 +123,8 @@ void Search::Run() {
       outlierFound = worst.maxNormResidual > kOutlierThreshold;
       if (outlierFound) {
         ExcludeObservation(c_.observations, c_.worst, worst.worstIndex, kOutlierCode);
+        // Trials solved for the set before the exclusion fit another set.
+        solved_.Clear();
         s.searchLambda = kStartLambda;
       }
     }
@@ -127,7 +148,10 @@ bool Search::Iterate() {
   Extended P = o.orbP;
   const Extended basePeriod = P;
 
-  MakeSearchRecords(set, free_, e, T, P, records_);
+  // The base trial is nearly always one solved in the last iteration.
+  const SolvedTrial* solvedBase = solved_.Find(e, T, P);
+  MakeSearchRecords(set, free_, e, T, P, solvedBase != nullptr ? &solvedBase->trial : nullptr,
+                    records_);
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j)
     if (set.obsExcluded[j] == 0) n = AddSearchEquations(set, records_, j, n, work.searchRows);
@@ -140,7 +164,7 @@ bool Search::Iterate() {
   step_ = correction_;
 
   // The fit measure of (e, T, P) itself: the base record is that trial.
-  const Extended rms0 = TrialRms(set, records_.base);
+  const Extended rms0 = solvedBase != nullptr ? solvedBase->rms : TrialRms(set, *records_.base);
   s.searchRms = rms0;
   Extended lambda = s.searchLambda;
   Extended rms1 = AlongStep(lambda, step_, e, T, P);
@@ -193,10 +217,26 @@ void Search::RandomRestart(Extended rms0, Extended savedLambda, Extended e, Exte
   SolutionVector scale;
   for (long m = 1; m <= k_; ++m) scale[m] = history_.Scale(m);
   const Extended restartLambda = std::max(kStartLambda, savedLambda);
+  // The best try is kept (pinned) among the solved trials, as DrawRestartSteps
+  // chooses it: the first of the smallest changes.
+  SolvedTrial* bestTry = nullptr;
+  Extended bestChange = kRejectedFit;
   const RestartDraw draw =
       DrawRestartSteps(c_.random, scale, k_, step_, [&](const SolutionVector& step) {
-        return AlongStep(restartLambda, step, e, T, P) - rms0;
+        SolvedTrial* slot = nullptr;
+        const Extended change = AlongStep(restartLambda, step, e, T, P, &slot) - rms0;
+        if (change < bestChange) {
+          bestChange = change;
+          if (bestTry != nullptr) bestTry->pinned = false;
+          bestTry = slot;
+          bestTry->pinned = true;
+        }
+        return change;
       });
+  if (bestTry != nullptr) {
+    bestTry->pinned = false;
+    solved_.Touch(*bestTry);
+  }
   // Without an improvement the step keeps the last draw; c and the factor stay.
   if (!(draw.best < 0)) return;
   for (long m = 1; m <= k_; ++m) correction_[m] = scale[m] * draw.bestDraw[m];

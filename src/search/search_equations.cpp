@@ -4,10 +4,15 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 
-void MakeSearchRecords(const ObservationSet& set, const FreeElements& free,
-                       Extended e, Extended T, Extended P, SearchRecords& r) {
+void MakeSearchRecords(const ObservationSet& set, const FreeElements& free, Extended e,
+                       Extended T, Extended P, const TrialOrbit* solvedBase, SearchRecords& r) {
   r.free = free;
-  MakeSearchRecord(set, e, T, P, r.base);
+  if (solvedBase != nullptr) {
+    r.base = solvedBase;
+  } else {
+    MakeSearchRecord(set, e, T, P, r.ownBase);
+    r.base = &r.ownBase;
+  }
   const Extended half = kDerivativeStep / 2;
   long m = 0;
   if (free.e) {
@@ -34,7 +39,7 @@ long AddSearchEquations(const ObservationSet& set, const SearchRecords& records,
   const Extended rho = set.obsRho[j];
   ExtendedDesignRow& rhoRow = rows[2 * n - 1];
   ExtendedDesignRow& thetaRow = rows[2 * n];
-  const SkyPosition c = records.base.PositionAt(j);
+  const SkyPosition c = records.base->PositionAt(j);
   const long k = records.free.count();
   for (long m = 1; m <= k; ++m) {
     const SkyPosition minus = records.minus[m].PositionAt(j);

@@ -12,7 +12,8 @@ inline constexpr Extended kDerivativeStep = 1e-7L;
 // element, the trials at that element -+ h/2, each solved once.
 struct SearchRecords {
   FreeElements free;
-  TrialOrbit base;
+  const TrialOrbit* base = nullptr;  // ownBase, or the same trial solved before
+  TrialOrbit ownBase;
   OneBased<TrialOrbit, 3> minus;
   OneBased<TrialOrbit, 3> plus;
 };
@@ -20,8 +21,12 @@ struct SearchRecords {
 // Solves the base trial (e, T, P) and the minus and plus trials of every
 // free element into `records` (1 + 2k Thiele-Innes fits, one Kepler solution
 // per observation in use and trial).
-void MakeSearchRecords(const ObservationSet& set, const FreeElements& free,
-                       Extended e, Extended T, Extended P, SearchRecords& records);
+//   solvedBase  the trial (e, T, P) solved already for the observations in
+//               use, or nullptr: records.base points to it, and it is not
+//               solved again (2k fits)
+void MakeSearchRecords(const ObservationSet& set, const FreeElements& free, Extended e,
+                       Extended T, Extended P, const TrialOrbit* solvedBase,
+                       SearchRecords& records);
 
 // Fills the two design rows of observation j, the n-th observation in use
 // (counting from 1; n is the count before this one):

@@ -23,11 +23,13 @@ void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
   trial.fit = FitThieleInnes(set, trial.points);
 }
 
+bool TrialAdmitted(Extended e, Extended P) {
+  return !(std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || P < kShortestPeriod ||
+           e < 0 || e > kLargestSearchEccentricity);
+}
+
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
-  const Extended e = trial.e;
-  if (std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || trial.P < kShortestPeriod ||
-      e < 0 || e > kLargestSearchEccentricity)
-    return kRejectedFit;
+  if (!TrialAdmitted(trial.e, trial.P)) return kRejectedFit;
   if (!trial.fit.valid) return kRejectedFit;
   Extended sum = 0;
   long n = 0;
@@ -49,6 +51,7 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
 
 Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P) {
+  if (!TrialAdmitted(e, P)) return kRejectedFit;
   MakeSearchRecord(set, e, T, P, scratch);
   return TrialRms(set, scratch);
 }

@@ -51,9 +51,15 @@ void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
 // rejected as well.
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
 
+// True when the fit measure admits a trial by its e and P: not |e - 1| <
+// 1e-9, e > 10, P < 1, e < 0 or e > 0.99 (e = 0.99 is admitted; a NaN e or P
+// is admitted here and rejected by its fit or its measure).
+bool TrialAdmitted(Extended e, Extended P);
+
 // Fit measure of a trial orbit: MakeSearchRecord into `scratch`, then TrialRms.
-//   scratch  work space for the trial; holds it afterwards
-// The trial is fitted even when its (e, T, P) is rejected.
+//   scratch  work space for the trial; holds it afterwards when admitted
+// A trial that TrialAdmitted rejects is not solved at all: kRejectedFit, and
+// scratch is left as it was.
 Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P);
 
