@@ -10,6 +10,30 @@
 
 namespace {
 
+thread_local DeferredKeplerMessages* deferredMessages = nullptr;
+
+}  // namespace
+
+DeferredKeplerMessages::DeferredKeplerMessages() : outer_(deferredMessages) {
+  deferredMessages = this;
+}
+
+DeferredKeplerMessages::~DeferredKeplerMessages() { deferredMessages = outer_; }
+
+void NoteKeplerFailure() {
+  if (deferredMessages != nullptr) {
+    ++deferredMessages->count_;
+  } else {
+    ActiveConsole().WriteLine(kKeplerFailureMessage);
+  }
+}
+
+void WriteKeplerMessages(long count) {
+  for (long i = 0; i < count; ++i) NoteKeplerFailure();
+}
+
+namespace {
+
 inline constexpr Extended kFirstPassWrap = 10 * kPi;
 inline constexpr Extended kRetryWrap = 100 * kPi;
 
@@ -72,7 +96,7 @@ inline Pass EllipticPass(Extended m, Extended e, Extended start, Extended wrap) 
 // The message and the one retry after a failed first pass; kept out of
 // line, off the path of every well-behaved call.
 [[gnu::noinline]] KeplerSolution RetryElliptic(Extended m, Extended e, long firstSteps) {
-  ActiveConsole().WriteLine(kKeplerFailureMessage);
+  NoteKeplerFailure();
   const Pass retry = EllipticPass(m - kTwoPi, e, m, kRetryWrap);
   // A finite last iterate is returned converged or not; after a blow-up
   // the reduced M is the one finite anomaly at hand.
