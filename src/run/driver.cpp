@@ -47,6 +47,8 @@ void RunProgram() {
   ConsoleScope scope(console);
 
   RunState run;
+  run.pool = std::make_unique<ThreadPool>(ThreadsForRun());
+  run.trials = std::make_unique<TrialEvaluator>(*run.pool);
   NormaliseInputFile("input.txt");
   run.secondPass = false;
   run.budget.runStartTime = ClockNow();

@@ -13,7 +13,9 @@
 #include "pipeline/orbit_pipeline.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/extended.hpp"
+#include "platform/thread_pool.hpp"
 #include "search/search_state.hpp"
+#include "search/trial_evaluator.hpp"
 
 // Iterations the orbit search may take.
 inline constexpr std::int32_t kIterationLimit = 50000;
@@ -33,6 +35,11 @@ struct RunState {
   // output.txt, created empty at start-up.
   std::unique_ptr<ByteWriter> reportFile;
 
+  // The threads of the run (ORBIT_THREADS) and the trials they solve,
+  // created once at start-up.
+  std::unique_ptr<ThreadPool> pool;
+  std::unique_ptr<TrialEvaluator> trials;
+
   // Shared by the pipeline and the orbit search.
   CurrentOrbit orbit;
   SearchState search;
@@ -42,12 +49,14 @@ struct RunState {
   CampbellElements finalOrbit;
 
   PipelineContext Pipeline() {
-    return {*observations, *work, orbit, search, worst, random, budget, motion, finalOrbit};
+    return {*observations, *work,  orbit,      search, worst,
+            random,        budget, motion,     finalOrbit, *trials};
   }
 };
 
 // The whole run, from the preparation of input.txt to the end of the report.
-// Works in the current directory: input.txt (rewritten in place), output.txt
+// Reads ORBIT_THREADS first (ThreadsForRun: an invalid value stops the run
+// before any file is touched). Works in the current directory: input.txt (rewritten in place), output.txt
 // (created afresh, lines end with a line feed), vesa3.res and ref10.res
 // (optional weight tables). Returns after a complete run; stops through
 // StopRun on an error.

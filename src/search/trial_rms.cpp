@@ -28,7 +28,13 @@ bool TrialAdmitted(Extended e, Extended P) {
            e < 0 || e > kLargestSearchEccentricity);
 }
 
-Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
+namespace {
+
+// The sum of TrialRms over the positions positionAt(j) of the observations
+// in use, in their order.
+template <class PositionAt>
+Extended RmsOfPositions(const ObservationSet& set, const TrialOrbit& trial,
+                        PositionAt&& positionAt) {
   if (!TrialAdmitted(trial.e, trial.P)) return kRejectedFit;
   if (!trial.fit.valid) return kRejectedFit;
   Extended sum = 0;
@@ -36,7 +42,7 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
   for (long j = 1; j <= set.obsCount; ++j) {
     if (set.obsExcluded[j] != 0) continue;
     ++n;
-    const SkyPosition c = trial.PositionAt(j);
+    const SkyPosition c = positionAt(j);
     const Extended rho = set.obsRho[j];
     const Extended w = set.obsWeight[j];
     Extended dRho = c.rho - rho;
@@ -47,6 +53,17 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
   }
   const Extended rms = std::sqrt(0.5L * sum / n);
   return std::isfinite(rms) ? rms : kRejectedFit;
+}
+
+}  // namespace
+
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
+  return RmsOfPositions(set, trial, [&](long j) { return trial.PositionAt(j); });
+}
+
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial,
+                  const ObsArray<SkyPosition>& positions) {
+  return RmsOfPositions(set, trial, [&](long j) -> const SkyPosition& { return positions[j]; });
 }
 
 Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,

@@ -51,6 +51,11 @@ void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
 // rejected as well.
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
 
+// The same from its model positions computed beforehand: positions[j] =
+// trial.PositionAt(j) for every j in use. The same value to the bit.
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial,
+                  const ObsArray<SkyPosition>& positions);
+
 // True when the fit measure admits a trial by its e and P: not |e - 1| <
 // 1e-9, e > 10, P < 1, e < 0 or e > 0.99 (e = 0.99 is admitted; a NaN e or P
 // is admitted here and rejected by its fit or its measure).
