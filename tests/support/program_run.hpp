@@ -15,13 +15,16 @@ struct ProgramResult {
 // Runs a program in `directory` with `input` as its standard input (a pipe
 // that is closed after the bytes; no input means /dev/null). Standard output
 // and standard error are collected. The child is killed after
-// `timeoutSeconds`.
+// `timeoutSeconds`. `environment` holds "NAME=value" entries set for the
+// child on top of this process's environment ("NAME" alone unsets NAME).
 ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& directory,
                          const std::optional<std::string>& input = std::nullopt,
-                         int timeoutSeconds = 300);
+                         int timeoutSeconds = 300,
+                         const std::vector<std::string>& environment = {});
 
 // The orbit program of this build, run the same way.
 ProgramResult RunOrbit(const std::string& directory,
                        const std::optional<std::string>& input = std::nullopt,
-                       int timeoutSeconds = 300);
+                       int timeoutSeconds = 300,
+                       const std::vector<std::string>& environment = {});
