@@ -192,12 +192,13 @@ KeplerSolution SolveKeplerDetailed(Extended meanAnomaly, Extended e) {
   return Solve(meanAnomaly, e);
 }
 
-void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
-                        Extended e) {
-  if (e > 1) {
-    for (long i = 0; i < count; ++i) anomalies[i] = Solve(meanAnomalies[i], e).anomaly;
-    return;
-  }
+namespace {
+
+// SolveKeplerSeveral, and with sineCosine also SineAndCosine of each anomaly
+// (taken in the lane as its iteration ends, beside the steps of the others).
+template <bool kWithSineCosine>
+void SolveInLanes(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                  Extended* cosines, long count, Extended e) {
   // Four Newton iterations side by side, each with its own counter and
   // exit: their sine-and-cosine instructions do not wait for one another,
   // so their latencies overlap. A lane whose pass ends takes the next
@@ -218,7 +219,13 @@ void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long
   // the steps of the lanes stand side by side in the code.
   const auto advance = [&](Lane& lane) __attribute__((always_inline)) {
     if (lane.index < 0 || !LaneStep(lane, e)) return;
-    anomalies[lane.index] = LaneResult(lane, e);
+    const Extended anomaly = LaneResult(lane, e);
+    anomalies[lane.index] = anomaly;
+    if constexpr (kWithSineCosine) {
+      const SineCosine sc = SineAndCosine(anomaly);
+      sines[lane.index] = sc.sine;
+      cosines[lane.index] = sc.cosine;
+    }
     if (next < count) {
       LaneStart(lane, meanAnomalies, next++);
     } else {
@@ -233,6 +240,31 @@ void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long
     advance(lanes[2]);
     advance(lanes[3]);
   }
+}
+
+}  // namespace
+
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
+                        Extended e) {
+  if (e > 1) {
+    for (long i = 0; i < count; ++i) anomalies[i] = Solve(meanAnomalies[i], e).anomaly;
+    return;
+  }
+  SolveInLanes<false>(meanAnomalies, anomalies, nullptr, nullptr, count, e);
+}
+
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                        Extended* cosines, long count, Extended e) {
+  if (e > 1) {
+    for (long i = 0; i < count; ++i) {
+      anomalies[i] = Solve(meanAnomalies[i], e).anomaly;
+      const SineCosine sc = SineAndCosine(anomalies[i]);
+      sines[i] = sc.sine;
+      cosines[i] = sc.cosine;
+    }
+    return;
+  }
+  SolveInLanes<true>(meanAnomalies, anomalies, sines, cosines, count, e);
 }
 
 Extended SolveKeplerHyperbolic(Extended meanAnomaly, Extended e) {

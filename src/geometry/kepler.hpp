@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "numeric/sine_cosine.hpp"
 #include "platform/extended.hpp"
 
 // Limits of the Newton iterations for Kepler's equation.
@@ -97,6 +98,12 @@ Extended SolveKepler(Extended meanAnomaly, Extended e);
 // solutions are made one after the other.
 void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
                         Extended e);
+
+// The same, and sines[i], cosines[i] = SineAndCosine(anomalies[i]) (taken in
+// the lane as its iteration ends, so that it too overlaps the steps of the
+// other lanes), for the orbit-plane coordinates of an elliptic orbit.
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                        Extended* cosines, long count, Extended e);
 
 // Hyperbolic anomaly for a mean anomaly.
 //   meanAnomaly  radians, as reduced by SolveKepler

@@ -18,18 +18,23 @@ void SolveOrbitPlanePoints(const ObservationSet& set, Extended e, Extended T, Ex
   Extended anomalies[kMaxStored];
   for (long i = 0; i < count; ++i)
     meanAnomalies[i] = (set.obsEpoch[indices[i]] - T) * 2 * kPi / P;
-  SolveKeplerSeveral(meanAnomalies, anomalies, count, e);
   const Extended axisRatio = std::sqrt(std::fabs(1 - e * e));
+  if (e < 1) {
+    Extended sines[kMaxStored];
+    Extended cosines[kMaxStored];
+    SolveKeplerSeveral(meanAnomalies, anomalies, sines, cosines, count, e);
+    for (long i = 0; i < count; ++i) {
+      OrbitPlanePoint& p = pointAt(i);
+      p.X = cosines[i] - e;
+      p.Y = axisRatio * sines[i];
+    }
+    return;
+  }
+  SolveKeplerSeveral(meanAnomalies, anomalies, count, e);
   for (long i = 0; i < count; ++i) {
     OrbitPlanePoint& p = pointAt(i);
-    if (e < 1) {
-      const SineCosine sc = SineAndCosine(anomalies[i]);
-      p.X = sc.cosine - e;
-      p.Y = axisRatio * sc.sine;
-    } else {
-      p.X = e - HyperbolicCosine(anomalies[i]);
-      p.Y = axisRatio * HyperbolicSine(anomalies[i]);
-    }
+    p.X = e - HyperbolicCosine(anomalies[i]);
+    p.Y = axisRatio * HyperbolicSine(anomalies[i]);
   }
 }
 

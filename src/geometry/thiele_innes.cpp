@@ -55,9 +55,11 @@ ThieleInnesFit FitToPoints(const ObservationSet& set, PointAt&& pointAt) {
 }  // namespace
 
 ThieleInnesFit FitThieleInnes(const ObservationSet& set, Extended e, Extended T, Extended P) {
-  // The points of the observations in use in their order, solved together.
+  // The points of the observations in use in their order, solved together
+  // (in storage that is not cleared first: every place used is written).
   std::int16_t indices[kMaxStored];
-  OrbitPlanePoint points[kMaxStored];
+  alignas(OrbitPlanePoint) unsigned char storage[sizeof(OrbitPlanePoint) * kMaxStored];
+  OrbitPlanePoint* points = reinterpret_cast<OrbitPlanePoint*>(storage);
   const long n = ObservationsInUse(set, indices);
   ComputeOrbitPlanePointsInOrder(set, e, T, P, indices, n, points);
   long i = 0;

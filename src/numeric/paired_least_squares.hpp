@@ -8,11 +8,12 @@
 // as the Thiele-Innes fit makes them (a, b the orbit-plane coordinates, r and
 // s the two rectangular coordinates of the observations). One row holds the
 // four values in single precision.
+// (No default values: a fit keeps up to 499 of them on its stack, uncleared.)
 struct SharedColumnsRow {
-  float a = 0;
-  float b = 0;
-  float r = 0;  // right-hand side of the first system
-  float s = 0;  // right-hand side of the second system
+  float a;
+  float b;
+  float r;  // right-hand side of the first system
+  float s;  // right-hand side of the second system
 };
 
 // One system's solution and unit-weight error.

@@ -117,10 +117,16 @@ struct StepPlan {
   Item items[StepMeasures::kMostPlanned];
   long count = 0;
   void Add(Extended lambda) {
-    if (count < StepMeasures::kMostPlanned) items[count++] = {false, lambda, {}};
+    if (count < StepMeasures::kMostPlanned) {
+      items[count].record = false;
+      items[count++].lambda = lambda;
+    }
   }
   void AddRecord(const TrialKey& key) {
-    if (count < StepMeasures::kMostPlanned) items[count++] = {true, 0, key};
+    if (count < StepMeasures::kMostPlanned) {
+      items[count].record = true;
+      items[count++].key = key;
+    }
   }
 };
 
@@ -238,7 +244,8 @@ void Search::SolveRecords(Extended e, Extended T, Extended P) {
   // The trials in use here stay where they are while the others are solved.
   trials.Pin(base, true);
   for (long i = 0; i < records; ++i) trials.Pin(found[i], true);
-  trials.Solve(c_.observations, keys, n, 0, solved);
+  // Only the base needs its fit measure.
+  trials.Solve(c_.observations, keys, n, 0, base == nullptr ? 1 : 0, solved);
   trials.Pin(base, false);
   for (long i = 0; i < records; ++i) trials.Pin(found[i], false);
   // The console lines of their Kepler solutions, in the order the records
@@ -299,7 +306,7 @@ Extended Search::AlongStep(Extended lambda, Plan&& plan) {
   SolvedTrial* solved[TrialEvaluator::kMostSolved];
   // The trials along the step are rejected by e and P alone when they can
   // be; the records of the next iteration are solved whatever they are.
-  c_.trials.Solve(c_.observations, keys, n, factors, solved);
+  c_.trials.Solve(c_.observations, keys, n, factors, factors, solved);
   measures_.Reserve(factors);
   for (long i = 0; i < factors; ++i) measures_.Add(lambdas[i], solved[i]);
   return AlongStep(lambda);

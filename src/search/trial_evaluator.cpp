@@ -30,17 +30,13 @@ void WaitFor(Ready&& ready) {
 
 }  // namespace
 
-bool SameBits(Extended a, Extended b) {
-  static_assert(sizeof(Extended) >= 10);
-  return std::memcmp(&a, &b, 10) == 0;
-}
-
 // The trials of one call of Solve, and how far each has got.
 struct TrialEvaluator::Batch {
   long count = 0;
   long shares = 1;       // parts the observations of a trial are split into
   long shareLength = 0;  // observations of each part but the last
   SolvedTrial* slots[kMostSolved] = {};
+  bool measured[kMostSolved] = {};
   std::atomic<long> pointsLeft[kMostSolved];
   std::atomic<bool> fitted[kMostSolved];
   std::atomic<long> positionsLeft[kMostSolved];
@@ -82,8 +78,8 @@ long TrialEvaluator::SpeculationWidth() const {
 
 SolvedTrial* TrialEvaluator::Find(const TrialKey& key, bool takenOnly) {
   for (SolvedTrial& slot : *slots_)
-    if (slot.solved && (slot.taken || !takenOnly) && SameBits(slot.trial.e, key.e) && SameBits(slot.trial.T, key.T) &&
-        SameBits(slot.trial.P, key.P))
+    if (slot.solved && (slot.taken || !takenOnly) && SameBits(slot.trial.e, key.e) &&
+        SameBits(slot.trial.T, key.T) && SameBits(slot.trial.P, key.P))
       return &slot;
   return nullptr;
 }
@@ -111,7 +107,7 @@ void TrialEvaluator::SolveWhole(const ObservationSet& set, long r, int) {
     const long j = inUse_[i];
     s.positions[j] = t.PositionAt(j);
   }
-  s.rms = TrialRms(set, t, s.positions);
+  if (batch_->measured[r]) s.rms = TrialRms(set, t, s.positions);
   s.keplerMessages = messages.count();
   s.solved = true;
 }
@@ -152,13 +148,13 @@ void TrialEvaluator::SolveRms(const ObservationSet& set, long r) {
   Batch& b = *batch_;
   WaitFor([&] { return b.positionsLeft[r].load(std::memory_order_acquire) == 0; });
   SolvedTrial& s = *b.slots[r];
-  s.rms = TrialRms(set, s.trial, s.positions);
+  if (b.measured[r]) s.rms = TrialRms(set, s.trial, s.positions);
   s.keplerMessages = b.messages[r].load(std::memory_order_relaxed);
   s.solved = true;
 }
 
 void TrialEvaluator::Solve(const ObservationSet& set, const TrialKey* keys, long count,
-                           long guarded, SolvedTrial** out) {
+                           long guarded, long measured, SolvedTrial** out) {
   if (count > kMostSolved) StopOnIndexOutOfRange(count, 0, kMostSolved);
   // The observations in use, and the kept trials with them should they
   // have changed unannounced.
@@ -176,6 +172,7 @@ void TrialEvaluator::Solve(const ObservationSet& set, const TrialKey* keys, long
     slot->trial.P = keys[i].P;
     out[i] = slot;
     if (i < guarded && !TrialAdmitted(keys[i].e, keys[i].P)) continue;
+    b.measured[b.count] = i < measured;
     b.slots[b.count++] = slot;
   }
   for (long i = 0; i < count; ++i) out[i]->pinned = false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -13,15 +14,25 @@
 #include "search/trial_rms.hpp"
 
 // A trial orbit of the search: e, T (years from the epoch origin), P (years).
+// (No default values: the arrays of them on the hot paths are not cleared.)
 struct TrialKey {
-  Extended e = 0;
-  Extended T = 0;
-  Extended P = 0;
+  Extended e;
+  Extended T;
+  Extended P;
 };
 
 // True when two extended reals have the same 80 bits (so -0 and +0 differ,
 // and a NaN equals itself).
-bool SameBits(Extended a, Extended b);
+inline bool SameBits(Extended a, Extended b) {
+  static_assert(sizeof(Extended) >= 10);
+  std::uint64_t significandA, significandB;
+  std::uint16_t exponentA, exponentB;
+  std::memcpy(&significandA, &a, 8);
+  std::memcpy(&significandB, &b, 8);
+  std::memcpy(&exponentA, reinterpret_cast<const char*>(&a) + 8, 2);
+  std::memcpy(&exponentB, reinterpret_cast<const char*>(&b) + 8, 2);
+  return significandA == significandB && exponentA == exponentB;
+}
 
 // A trial solved by the search and kept: its orbit-plane coordinates and
 // fit, the model positions of the observations in use and its fit measure.
@@ -105,15 +116,17 @@ class TrialEvaluator {
   }
 
   // Solves keys[0 ... count - 1] (count <= kMostSolved) into slots of their
-  // own, out[i] for keys[i]: the points, the fit, the positions of the
-  // observations in use and the fit measure (TrialRms). The least recently
-  // used slots that are not pinned are taken.
-  //   guarded  keys[0 ... guarded - 1] are solved only when TrialAdmitted
-  //            admits them, otherwise rms 1e38 and solved false (the
-  //            search's trials along a step); the others are solved
-  //            whatever they are (the search's records)
+  // own, out[i] for keys[i]: the points, the fit and the positions of the
+  // observations in use. The least recently used slots that are not pinned
+  // are taken.
+  //   guarded   keys[0 ... guarded - 1] are solved only when TrialAdmitted
+  //             admits them, otherwise rms 1e38 and solved false (the
+  //             search's trials along a step); the others are solved
+  //             whatever they are (the search's records)
+  //   measured  keys[0 ... measured - 1] get their fit measure (TrialRms);
+  //             the others keep rms 1e38 (records of the derivatives)
   void Solve(const ObservationSet& set, const TrialKey* keys, long count, long guarded,
-             SolvedTrial** out);
+             long measured, SolvedTrial** out);
 
   // Fit measures only: rms[i] = OrbitTrialRms of keys[i] (1e38, without
   // solving, for a trial TrialAdmitted rejects), messages[i] the Kepler

@@ -87,7 +87,7 @@ TEST_P(TrialEvaluatorTest, SolvedTrialsAreThoseSolvedAloneToTheBit) {
     for (long first : {0L, 3L, 9L}) {
       for (long guarded : {0L, count - first}) {
         SolvedTrial* out[TrialEvaluator::kMostSolved];
-        trials.Solve(*set, keys.data() + first, count - first, guarded, out);
+        trials.Solve(*set, keys.data() + first, count - first, guarded, count - first, out);
         for (long i = 0; i < count - first; ++i)
           ExpectSame(*out[i], keys[static_cast<std::size_t>(first + i)], i < guarded);
       }
@@ -119,7 +119,7 @@ TEST_P(TrialEvaluatorTest, KeptTrialsAreFoundUntilTheObservationsInUseChange) {
   trials.UseObservations(*set);
   const std::vector<TrialKey> keys = Keys(T);
   SolvedTrial* out[TrialEvaluator::kMostSolved];
-  trials.Solve(*set, keys.data(), 2, 2, out);
+  trials.Solve(*set, keys.data(), 2, 2, 2, out);
   EXPECT_EQ(trials.Find(keys[0]), out[0]);
   EXPECT_EQ(trials.Find(keys[1]), out[1]);
   // Only what the search took serves as a base.
@@ -129,18 +129,18 @@ TEST_P(TrialEvaluatorTest, KeptTrialsAreFoundUntilTheObservationsInUseChange) {
   // The bits decide: -0 is not +0.
   TrialKey zero = {0.0L, T, 15};
   TrialKey minusZero = {-0.0L, T, 15};
-  trials.Solve(*set, &zero, 1, 1, out);
+  trials.Solve(*set, &zero, 1, 1, 1, out);
   EXPECT_NE(trials.Find(zero), nullptr);
   EXPECT_EQ(trials.Find(minusZero), nullptr);
   // A rejected trial is not kept as solved.
-  trials.Solve(*set, &keys[2], 1, 1, out);
+  trials.Solve(*set, &keys[2], 1, 1, 1, out);
   EXPECT_EQ(trials.Find(keys[2]), nullptr);
   // A pinned slot is not taken for other trials.
   SolvedTrial* pinned = trials.Find(keys[1]);
   trials.Pin(pinned, true);
   for (int i = 0; i < 3 * TrialEvaluator::kSlots; ++i) {
     const TrialKey k{0.3L, T + 0.001L * i, 12};
-    trials.Solve(*set, &k, 1, 1, out);
+    trials.Solve(*set, &k, 1, 1, 1, out);
     ASSERT_NE(out[0], pinned);
   }
   EXPECT_EQ(trials.Find(keys[1]), pinned);
@@ -162,7 +162,7 @@ TEST_P(TrialEvaluatorTest, KeplerLinesAreCountedNotWritten) {
   TrialEvaluator trials(pool);
   const TrialKey key{1, set->obsEpoch[3] - 1e-12L * 15 / kTwoPi, 15};
   SolvedTrial* out[1];
-  trials.Solve(*set, &key, 1, 0, out);
+  trials.Solve(*set, &key, 1, 0, 1, out);
   EXPECT_EQ(console.written, "");
   EXPECT_EQ(out[0]->keplerMessages, 1);
   // The same trial solved alone on this thread writes the line itself.
@@ -182,10 +182,10 @@ TEST_P(TrialEvaluatorTest, SolvingAndMeasuringAllocateNothing) {
   SolvedTrial* out[TrialEvaluator::kMostSolved];
   Extended rms[16];
   long messages[16];
-  trials.Solve(*set, keys.data(), 3, 3, out);  // the first call takes the set in use
+  trials.Solve(*set, keys.data(), 3, 3, 3, out);  // the first call takes the set in use
   EXPECT_EQ(HeapAllocationsOf([&] {
-              trials.Solve(*set, keys.data(), static_cast<long>(keys.size()), 0, out);
-              trials.Solve(*set, keys.data(), 3, 3, out);
+              trials.Solve(*set, keys.data(), static_cast<long>(keys.size()), 0, 0, out);
+              trials.Solve(*set, keys.data(), 3, 3, 3, out);
               trials.Measure(*set, keys.data(), static_cast<long>(keys.size()), rms, messages);
             }),
             0u);
