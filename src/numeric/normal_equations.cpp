@@ -21,19 +21,20 @@ void CheckUnknowns(long n) {
 inline bool UsablePivot(Extended p) { return p != 0 && std::isfinite(p); }
 
 // Sums of products in extended precision; each entry is accumulated from 0
-// in the order k = 1 ... m.
+// in the order k = 1 ... m. All entries are accumulated in one pass over the
+// rows (each still in its own order), so that the sums of different entries
+// overlap instead of waiting for one another.
 template <class Rows>
 void FormNormalMatrix(const Rows& rows, long m, long n, Square& sum) {
   CheckUnknowns(n);
-  for (long i = 0; i < n; ++i) {
-    for (long j = 0; j <= n; ++j) {
-      Extended s = 0;
-      for (long k = 1; k <= m; ++k) {
-        const auto& row = rows[k];
-        s += static_cast<Extended>(row[i + 1]) * static_cast<Extended>(row[j + 1]);
-      }
-      sum[i][j] = s;
-    }
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= n; ++j) sum[i][j] = 0;
+  for (long k = 1; k <= m; ++k) {
+    const auto& row = rows[k];
+    Extended values[kDesignColumns];
+    for (long c = 0; c <= n; ++c) values[c] = static_cast<Extended>(row[c + 1]);
+    for (long i = 0; i < n; ++i)
+      for (long j = 0; j <= n; ++j) sum[i][j] += values[i] * values[j];
   }
 }
 

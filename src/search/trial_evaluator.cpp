@@ -69,11 +69,15 @@ void TrialEvaluator::Refresh(const ObservationSet& set) {
 
 long TrialEvaluator::SpeculationWidth() const {
   if (threads() == 1) return 1;
-  // The three trials of the step factor and the six records of the next
-  // iteration; with few observations, a thread each, up to the first
+  // The three trials of the step factor.
+  if (threads() <= 3) return 3;
+  // With four threads or more the search foresees the next iteration's
+  // records: all six go with the three of the step factor, even where that
+  // leaves one trial for a second round (cheaper than a batch of its own in
+  // the next iteration). With few observations and more threads, the first
   // shortening of the step and its pair as well.
   if (inUseCount_ >= kSharedObservations) return 9;
-  return std::min<long>(std::max(3, threads()), 12);
+  return std::min<long>(std::max(9, threads()), 12);
 }
 
 SolvedTrial* TrialEvaluator::Find(const TrialKey& key, bool takenOnly) {

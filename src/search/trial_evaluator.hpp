@@ -100,10 +100,9 @@ class TrialEvaluator {
   void Refresh(const ObservationSet& set);
 
   // How many trials a batch of the search's step factor is worth: 1 on one
-  // thread (nothing on speculation); else those the threads solve at once,
-  // at least the three of the step factor and at most 12; 9 (the step
-  // factor's and the next iteration's records) when the observations of
-  // each trial are shared out.
+  // thread (nothing on speculation); 3 (the step factor's) on two or three;
+  // from four on 9 (and the six records of the next iteration), one per
+  // thread up to 12 when few observations leave the threads idle otherwise.
   long SpeculationWidth() const;
 
   // The kept trial of exactly this (e, T, P), bit for bit, solved for the
