@@ -3,7 +3,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,19 +19,6 @@ struct TrialKey {
   Extended T;
   Extended P;
 };
-
-// True when two extended reals have the same 80 bits (so -0 and +0 differ,
-// and a NaN equals itself).
-inline bool SameBits(Extended a, Extended b) {
-  static_assert(sizeof(Extended) >= 10);
-  std::uint64_t significandA, significandB;
-  std::uint16_t exponentA, exponentB;
-  std::memcpy(&significandA, &a, 8);
-  std::memcpy(&significandB, &b, 8);
-  std::memcpy(&exponentA, reinterpret_cast<const char*>(&a) + 8, 2);
-  std::memcpy(&exponentB, reinterpret_cast<const char*>(&b) + 8, 2);
-  return significandA == significandB && exponentA == exponentB;
-}
 
 // A trial solved by the search and kept: its orbit-plane coordinates and
 // fit, the model positions of the observations in use and its fit measure.
