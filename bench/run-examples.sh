@@ -81,6 +81,7 @@ mkdir -p "$scratch"
 # The largest pair, written once by the test build's make_examples.
 if [ "$largest" = 1 ]; then
   cmake --build "$release" -j "$jobs" --target make_examples >/dev/null
+  mkdir -p "$scratch/input"
   "$release/tests/make_examples" --largest "$scratch/input" >/dev/null
   names+=("largest-thinned")
 fi

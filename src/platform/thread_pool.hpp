@@ -23,6 +23,21 @@ int ParseThreadCount(const char* text);
 
 inline constexpr int kMostThreads = 256;
 
+// Waits in a task of ThreadPool::ForEach until ready() holds, for a step
+// that a task with a smaller index makes (handed out already, so being
+// made): spins, and after a while yields the processor, in case that task's
+// thread waits for one.
+template <class Ready>
+void WaitUntil(Ready&& ready) {
+  int spins = 0;
+  while (!ready()) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+    if (++spins > 2000) std::this_thread::yield();
+  }
+}
+
 // A fixed set of threads, created once, that run the numbered tasks of a
 // loop together with the thread that asks for it.
 //

@@ -1,11 +1,13 @@
 #include "search/orbit_search.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "geometry/kepler.hpp"
+#include "geometry/orbit_plane_points.hpp"
 #include "motion/outlier_screening.hpp"
 #include "numeric/constants.hpp"
 #include "numeric/normal_equations.hpp"
@@ -32,7 +34,7 @@ constexpr Extended kGrowFactor = 1.03L;
 constexpr long kFewestObservationsInUse = 3;
 constexpr Extended kLargestScreenedEccentricity = 50;
 
-long ObservationsInUse(const ObservationSet& set) {
+long CountInUse(const ObservationSet& set) {
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j)
     if (set.obsExcluded[j] == 0) ++n;
@@ -150,6 +152,9 @@ class Search {
   // One iteration; returns true when the search goes on.
   bool Iterate();
   void SolveRecords(Extended e, Extended T, Extended P);
+  // The equations of the records' derivatives and their corrections
+  // (SolveNormalExtended into correction_); false when singular.
+  bool SolveCorrections();
   void RandomRestart(Extended rms0, Extended savedLambda);
   // The fit measure at lambda along step_; `plan` adds the factors likely
   // to be asked for next to a batch it has to measure.
@@ -187,7 +192,7 @@ void Search::Run() {
   SearchState& s = c_.state;
   s.searchLambda = kStartLambda;
   s.searchIteration = 0;
-  if (ObservationsInUse(c_.observations) < kFewestObservationsInUse || k_ == 0) {
+  if (CountInUse(c_.observations) < kFewestObservationsInUse || k_ == 0) {
     s.searchRms = kRejectedFit;
     return;
   }
@@ -213,7 +218,7 @@ void Search::Run() {
       }
     }
   } while (outlierFound && minutes_ <= kSearchTimeLimitMinutes &&
-           ObservationsInUse(c_.observations) >= kFewestObservationsInUse);
+           CountInUse(c_.observations) >= kFewestObservationsInUse);
   if (!console.IsScreen()) {
     // A log gets the final state once instead of every iteration.
     block_.clear();
@@ -265,6 +270,51 @@ void Search::SolveRecords(Extended e, Extended T, Extended P) {
     records_.minus[m] = found[2 * (m - 1)];
     records_.plus[m] = found[2 * m - 1];
   }
+}
+
+bool Search::SolveCorrections() {
+  const ObservationSet& set = c_.observations;
+  ExtendedRowList& rows = c_.work.searchRows;
+  NormalMatrix normal;
+  ThreadPool& pool = c_.trials.pool();
+  std::int16_t inUse[kMaxStored];
+  const long n = ObservationsInUse(set, inUse);
+  equations_ = n;
+  if (pool.Threads() == 1 || n < TrialEvaluator::kSharedObservations) {
+    for (long i = 0; i < n; ++i) AddSearchEquations(set, records_, inUse[i], i, rows);
+    return SolveNormalExtended(rows, correction_, normal, 2 * n, k_);
+  }
+  // Many observations on several threads: the two rows of each observation
+  // depend on it alone, so shares of them are made side by side; then each
+  // entry of the normal matrix on or above the diagonal is summed on a
+  // thread of its own, over all rows in their order, as SolveNormalExtended
+  // sums it (the entries below are those above, as there).
+  constexpr long kLeastShare = 32;
+  const long shares = std::max(1L, std::min<long>(2 * pool.Threads(), n / kLeastShare));
+  const long shareLength = (n + shares - 1) / shares;
+  struct Entry {
+    long i, j;
+  };
+  Entry entries[3 * (3 + 3) / 2];
+  long entryCount = 0;
+  for (long i = 1; i <= k_; ++i)
+    for (long j = i; j <= k_ + 1; ++j) entries[entryCount++] = {i, j};
+  std::atomic<long> sharesLeft{shares};
+  pool.ForEach(shares + entryCount, [&](long task, int) {
+    if (task < shares) {
+      const long last = std::min(n, (task + 1) * shareLength);
+      for (long i = task * shareLength; i < last; ++i)
+        AddSearchEquations(set, records_, inUse[i], i, rows);
+      sharesLeft.fetch_sub(1, std::memory_order_release);
+      return;
+    }
+    WaitUntil([&] { return sharesLeft.load(std::memory_order_acquire) == 0; });
+    const Entry& entry = entries[task - shares];
+    normal[entry.i][entry.j] = NormalMatrixEntry(rows, 2 * n, entry.i, entry.j);
+  });
+  for (long i = 2; i <= k_; ++i)
+    for (long j = 1; j < i; ++j) normal[i][j] = normal[j][i];
+  return SolveFormedNormalExtended(normal, correction_, 2 * n, k_);
 }
 
 template <class Plan>
@@ -329,8 +379,6 @@ void PlanReduction(StepPlan& plan, Extended lambda) {
 
 bool Search::Iterate() {
   CountSearchIteration();
-  const ObservationSet& set = c_.observations;
-  WorkAreas& work = c_.work;
   SearchState& s = c_.state;
   CurrentOrbit& o = c_.orbit;
   Extended e = o.orbE;
@@ -339,12 +387,7 @@ bool Search::Iterate() {
   const Extended basePeriod = P;
 
   SolveRecords(e, T, P);
-  long n = 0;
-  for (long j = 1; j <= set.obsCount; ++j)
-    if (set.obsExcluded[j] == 0) n = AddSearchEquations(set, records_, j, n, work.searchRows);
-  equations_ = n;
-  NormalMatrix normal;
-  if (!SolveNormalExtended(work.searchRows, correction_, normal, 2 * n, k_)) {
+  if (!SolveCorrections()) {
     for (long m = 1; m <= k_; ++m) correction_[m] = 0;
   }
   history_.Record(correction_, k_);

@@ -2,33 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "geometry/kepler.hpp"
 #include "geometry/orbit_plane_points.hpp"
 #include "geometry/thiele_innes.hpp"
-
-namespace {
-
-inline void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
-
-// Waits for a step of a trial that a task with a smaller index makes (it has
-// been handed out, so it is being made); yields the processor after a while,
-// in case that task's thread is waiting for one.
-template <class Ready>
-void WaitFor(Ready&& ready) {
-  int spins = 0;
-  while (!ready()) {
-    Pause();
-    if (++spins > 2000) std::this_thread::yield();
-  }
-}
-
-}  // namespace
 
 // The trials of one call of Solve, and how far each has got.
 struct TrialEvaluator::Batch {
@@ -129,7 +106,7 @@ void TrialEvaluator::SolvePoints(const ObservationSet& set, long r, long share) 
 
 void TrialEvaluator::SolveFit(const ObservationSet& set, long r) {
   Batch& b = *batch_;
-  WaitFor([&] { return b.pointsLeft[r].load(std::memory_order_acquire) == 0; });
+  WaitUntil([&] { return b.pointsLeft[r].load(std::memory_order_acquire) == 0; });
   TrialOrbit& t = b.slots[r]->trial;
   t.fit = FitThieleInnes(set, t.points);
   b.fitted[r].store(true, std::memory_order_release);
@@ -137,7 +114,7 @@ void TrialEvaluator::SolveFit(const ObservationSet& set, long r) {
 
 void TrialEvaluator::SolvePositions(const ObservationSet&, long r, long share) {
   Batch& b = *batch_;
-  WaitFor([&] { return b.fitted[r].load(std::memory_order_acquire); });
+  WaitUntil([&] { return b.fitted[r].load(std::memory_order_acquire); });
   SolvedTrial& s = *b.slots[r];
   const long first = share * b.shareLength;
   const long last = std::min(first + b.shareLength, inUseCount_);
@@ -150,7 +127,7 @@ void TrialEvaluator::SolvePositions(const ObservationSet&, long r, long share) {
 
 void TrialEvaluator::SolveRms(const ObservationSet& set, long r) {
   Batch& b = *batch_;
-  WaitFor([&] { return b.positionsLeft[r].load(std::memory_order_acquire) == 0; });
+  WaitUntil([&] { return b.positionsLeft[r].load(std::memory_order_acquire) == 0; });
   SolvedTrial& s = *b.slots[r];
   if (b.measured[r]) s.rms = TrialRms(set, s.trial, s.positions);
   s.keplerMessages = b.messages[r].load(std::memory_order_relaxed);
