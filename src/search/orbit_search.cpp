@@ -266,7 +266,8 @@ void Search::SolveRecords(Extended e, Extended T, Extended P) {
   }
   records_.free = free_;
   records_.base = base;
-  for (long m = 1; 2 * m <= records; ++m) {
+  for (long m = 1; m <= 3; ++m) {
+    if (2 * m > records) break;
     records_.minus[m] = found[2 * (m - 1)];
     records_.plus[m] = found[2 * m - 1];
   }
