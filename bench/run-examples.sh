@@ -17,9 +17,11 @@
 #                       comma-separated LIST (ORBIT_THREADS), alternately with
 #                       each other (and --old), print the medians and the
 #                       speed-ups against the first number, and check that
-#                       every report is the kept one (tests/golden/<name>) byte
-#                       for byte; without it the new binary runs with
-#                       ORBIT_THREADS as this shell has it (unset: every core)
+#                       every report (the old binary's too) is the kept one
+#                       (tests/golden/<name>, or the first report of the
+#                       largest pair) byte for byte; without it the new
+#                       binary runs with ORBIT_THREADS as this shell has it
+#                       (unset: every core)
 #   --largest           also run the largest file the reader takes (24950
 #                       lines thinned to 499, written by make_examples
 #                       --largest; its reports are compared with each other)
@@ -47,7 +49,7 @@ while [ $# -gt 0 ]; do
     --threads) threads_list="$2"; shift 2 ;;
     --largest) largest=1; shift ;;
     --write-golden) write_golden=1; shift ;;
-    -h|--help) sed -n '2,33p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo pipefail/{/^set -euo/!p}' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
   esac
@@ -166,6 +168,7 @@ for name in "${names[@]}"; do
         read -r s kb < <(timed_run "$old" "$(prepare "$name" old)")
         old_times+=("$s")
       fi
+      old_report="$scratch/$name/old/output.txt"
       for t in "${threads[@]}"; do
         dir="$(prepare "$name" "threads-$t")"
         read -r s kb < <(timed_run "$release/orbit" "$dir" "$t")
@@ -180,6 +183,10 @@ for name in "${names[@]}"; do
           echo "error: $name: the report on $t threads is not the kept one" >&2
         fi
       done
+      if [ -n "$old" ] && ! cmp -s "$old_report" "$reference"; then
+        reports="DIFFER(old)"
+        echo "error: $name: the old binary's report is not the kept one" >&2
+      fi
     done
     line="$(printf '%-22s' "$name")"
     if [ -n "$old" ]; then
