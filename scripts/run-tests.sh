@@ -1,26 +1,46 @@
 #!/usr/bin/env bash
-# Builds the program, the tests and the benchmarks, and runs the whole test
-# suite twice: in the release build and under AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the tests of the threads once more under
-# ThreadSanitizer (one focused test program, tests/CMakeLists.txt).
+# The whole test suite: the release build, the sanitizer build, the thread
+# sanitizer build of the tests that run threads and the fuzz targets.
 set -euo pipefail
+
+usage() {
+  cat <<'TEXT'
+Usage: scripts/run-tests.sh
+
+Installs the Debian packages the tests need when run as root (otherwise
+names them), builds the program, the tests and the benchmarks, and runs the
+whole test suite twice: in the release build (build/release) and under
+AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize); then runs
+the tests that run threads under ThreadSanitizer (build/tsan, one focused
+test program) and every fuzz target for 15 s (scripts/fuzz.sh). Any failure
+or finding makes the status non-zero.
+TEXT
+}
+
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+esac
 root="$(cd "$(dirname "$0")/.." && pwd)"
-. "$root/scripts/require-tools.sh"
+"$root/scripts/install-packages.sh" test
 jobs="$(nproc 2>/dev/null || echo 2)"
+# Chromium is installed above, so the browser tests may not skip for want of it.
+export ORBIT_REQUIRE_BROWSER=1
 
 configure_and_test() {
   local dir="$1"; shift
-  cmake -S "$root" -B "$dir" "$@" >/dev/null
+  cmake -S "$root" -B "$dir" -DORBIT_TESTS=ON "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   (cd "$dir" && ctest --output-on-failure -j "$jobs" --no-tests=error)
 }
 
 echo "== release build"
-configure_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release
+configure_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DORBIT_BENCH=ON
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   configure_and_test "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_SANITIZE=ON
 echo "== thread sanitizer build (the thread pool and the parallel phases of the search)"
 TSAN_OPTIONS=halt_on_error=1 \
   configure_and_test "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_TSAN=ON
+echo "== fuzz targets (15 s each)"
+"$root/scripts/fuzz.sh" 15
 echo "== all tests passed"

@@ -5,45 +5,59 @@
 
 #include "geometry/ephemeris.hpp"
 #include "geometry/thiele_innes.hpp"
-#include "numeric/angle_reduction.hpp"
+#include "motion/report_residuals.hpp"
 #include "numeric/constants.hpp"
 #include "platform/number_format.hpp"
+#include "platform/run_error.hpp"
 
 namespace {
 
 constexpr Extended kLargestReportedEccentricity = 10;
+// A fit measure without observations to measure, in its 22-character field.
+constexpr const char* kUndefinedField = "             undefined";
+
+// Appends a value of the report. A value that is not finite stops the run
+// instead: no NaN or infinity is ever written into a report.
+//   what  the value's name for the message
+void AppendReportValue(std::string& line, Extended value, int width, int decimals,
+                       const std::string& what) {
+  if (std::isnan(value)) {
+    StopRun(RunErrorCode::kInvalidFloatingPointOperation,
+            "the report's value of " + what + " is not a number; no report is written");
+  }
+  if (std::isinf(value)) {
+    StopRun(RunErrorCode::kFloatingPointOverflow,
+            "the report's value of " + what + " is infinite; no report is written");
+  }
+  AppendFixed(line, value, width, decimals);
+}
+
+// "rho0          =" names the value rho0.
+std::string NameOfLabel(const char* label) {
+  std::string name = label;
+  while (!name.empty() && (name.back() == '=' || name.back() == ' ')) name.pop_back();
+  return name;
+}
 
 void WriteValue(ByteWriter& report, const char* label, Extended value) {
   std::string line = label;
-  AppendFixed(line, value, 22, 15);
+  AppendReportValue(line, value, 22, 15, NameOfLabel(label));
   report.WriteLine(line);
 }
 
-struct Residuals {
-  SkyPosition model;
-  Extended dRho = 0;    // observed - computed, arcsec
-  Extended dTheta = 0;  // degrees, reduced by whole turns
-  Extended arc = 0;     // dTheta as arcsec along the observed separation
-};
-
-Residuals ResidualsOf(const OrbitElements& record, const ObservationSet& set, long i) {
-  Residuals r;
-  r.model = PositionFromElements(record, set.obsEpoch[i]);
-  r.dRho = set.obsRho[i] - r.model.rho;
-  r.dTheta = ReduceAngleDifference(set.obsTheta[i] - r.model.theta);
-  r.arc = r.dTheta * kPi * set.obsRho[i] / 180;
-  return r;
-}
-
 // The nine fields of a table line.
-std::string TableLine(const ObservationSet& set, long i, const Residuals& r) {
+std::string TableLine(const ObservationSet& set, long i, const ObservationResidual& r) {
+  static const char* const kColumns[] = {"Rho(obs)", "Theta(obs)", "Rho(c)", "Theta(c)",
+                                         "dRho",     "dTheta",     "X",      "Y"};
+  const std::string ofObservation = " of observation " + std::to_string(i);
   const Extended theta = set.obsTheta[i] * kPi / 180;
   std::string line;
-  AppendFixed(line, set.obsEpoch[i] + set.epochOrigin, 10, 5);
+  AppendReportValue(line, set.obsEpoch[i] + set.epochOrigin, 10, 5, "Ep" + ofObservation);
+  int column = 0;
   for (Extended v : {set.obsRho[i], set.obsTheta[i], r.model.rho, r.model.theta, r.dRho, r.dTheta,
                      set.obsRho[i] * std::sin(theta), set.obsRho[i] * std::cos(theta)}) {
     line += ' ';
-    AppendFixed(line, v, 12, 7);
+    AppendReportValue(line, v, 12, 7, kColumns[column++] + ofObservation);
   }
   return line;
 }
@@ -91,48 +105,36 @@ void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const Apparen
   report.WriteLine();
   if (finalOrbit.e > kLargestReportedEccentricity) return;
 
-  long inUse = 0;
-  Extended weightInUse = 0;
-  for (long i = 1; i <= set.obsCount; ++i) {
-    if (set.obsExcluded[i] != 0) continue;
-    ++inUse;
-    weightInUse += set.obsWeight[i];
-  }
-  Extended sumInUse = 0;
-  Extended sumAll = 0;
-  // k scales the weights of the observations in use to a mean of 1.
-  const Extended k = inUse > 0 && weightInUse > 0 ? inUse / weightInUse : 0;
-  for (long i = 1; i <= set.obsCount; ++i) {
-    const Residuals r = ResidualsOf(record, set, i);
-    const Extended squares = r.dRho * r.dRho + r.arc * r.arc;
-    const Extended w = set.obsWeight[i];
-    if (set.obsExcluded[i] == 0) sumInUse += (k * w) * (k * w) * squares;
-    sumAll += w * w * squares;
-  }
+  const ReportFitMeasures fit = ComputeReportFitMeasures(record, set);
   std::string line = "RMS=";
-  if (k > 0) {
-    AppendFixed(line, std::sqrt(0.5L / inUse * sumInUse), 22, 15);
+  if (fit.k > 0) {
+    AppendReportValue(line, fit.rms, 22, 15, "RMS");
   } else {
-    line += "             undefined";
+    line += kUndefinedField;
   }
   report.WriteLine(line);
   report.WriteLine();
   report.WriteLine("RMS");
-  WriteValue(report, "all obs.=", std::sqrt(0.5L / set.obsCount * sumAll));
+  if (set.obsCount > 0) {
+    WriteValue(report, "all obs.=", fit.rmsAll);
+  } else {
+    report.WriteLine(std::string("all obs.=") + kUndefinedField);
+  }
   report.WriteLine();
 
   report.WriteLine(kResidualTableHeader);
   for (long i = 1; i <= set.obsCount; ++i)
-    if (set.obsExcluded[i] == 0) report.WriteLine(TableLine(set, i, ResidualsOf(record, set, i)));
+    if (set.obsExcluded[i] == 0) report.WriteLine(TableLine(set, i, ResidualOf(record, set, i)));
   report.WriteLine();
   report.WriteLine("excluded:");
   for (long i = 1; i <= set.obsCount; ++i) {
     if (set.obsExcluded[i] == 0) continue;
-    std::string excluded = TableLine(set, i, ResidualsOf(record, set, i));
+    std::string excluded = TableLine(set, i, ResidualOf(record, set, i));
     excluded += ' ';
     excluded += set.obsRef[i];
     excluded += ' ';
-    AppendFixed(excluded, set.obsWeight[i], 12, 7);
+    AppendReportValue(excluded, set.obsWeight[i], 12, 7, "the weight of observation " +
+                                                          std::to_string(i));
     report.WriteLine(excluded);
   }
   report.Flush();

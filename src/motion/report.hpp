@@ -26,6 +26,11 @@ inline constexpr const char* kResidualTableHeader =
 // Notes: RMS, the measure of the observations in use with their weights
 // scaled to a mean of 1, is not defined when no observation is in use or
 // their weights sum to 0 or less; the word "undefined" then stands in its
-// field. No other value can be undefined.
+// field; so does RMS of all, the measure of all observations, when there
+// is none. No other value can be undefined.
+// A value that is not finite is never written: it stops the run, NaN with
+// the invalid floating point operation error, an infinity with the floating
+// point overflow error, naming the value (the driver then keeps the previous
+// report).
 void WriteReport(ByteWriter& report, CampbellElements& finalOrbit, const ApparentMotion& motion,
                  const ObservationSet& set);

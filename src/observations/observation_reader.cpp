@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "numeric/constants.hpp"
 #include "observations/byte_order_mark.hpp"
@@ -17,12 +18,32 @@ struct Measurement {
   Extended rho;
 };
 
+constexpr const char* kLargestMeasureText = "1e9";
+
+std::string ShowReal(Extended x) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.12Lg", x);
+  return text;
+}
+
+// A value read for `what`, within the bound of every measure.
+Extended ReadBoundedValue(TextReader& reader, const char* what) {
+  const Extended value = reader.ReadReal();
+  if (!(std::fabs(value) <= kLargestMeasureValue)) {
+    StopRun(RunErrorCode::kRangeCheckError,
+            reader.path() + ", line " + std::to_string(reader.tokenLine()) + ": " +
+                what + " " + ShowReal(value) + " is beyond " + kLargestMeasureText +
+                " in magnitude, the largest value of a measure");
+  }
+  return value;
+}
+
 // One observation: three numbers, then the rest of the line is skipped.
 Measurement ReadMeasurement(TextReader& reader) {
   Measurement m{};
-  m.epoch = reader.ReadReal();
-  m.theta = reader.ReadReal();
-  m.rho = reader.ReadReal();
+  m.epoch = ReadBoundedValue(reader, "epoch");
+  m.theta = ReadBoundedValue(reader, "position angle");
+  m.rho = ReadBoundedValue(reader, "separation");
   reader.SkipLine();
   return m;
 }
@@ -30,17 +51,14 @@ Measurement ReadMeasurement(TextReader& reader) {
 Extended RhoSinTheta(const Measurement& m) { return m.rho * std::sin(m.theta * kPi / 180); }
 Extended RhoCosTheta(const Measurement& m) { return m.rho * std::cos(m.theta * kPi / 180); }
 
-}  // namespace
-
-void ReadObservations(ObservationSet& set, const std::string& path) {
-  StopOnByteOrderMark(path);
-  TextReader reader(path, LineEnds::kCarriageReturn);
+// The reading of ReadObservations from an open file or text.
+void ReadObservationLines(ObservationSet& set, TextReader& reader) {
   set.obsCount = 0;
   set.epochOrigin = 0;
   while (!reader.AtEnd()) {
     if (set.obsCount >= kMaxObservationLines) {
       StopRun(RunErrorCode::kRangeCheckError,
-              path + " holds more than " + std::to_string(kMaxObservationLines) +
+              reader.path() + " holds more than " + std::to_string(kMaxObservationLines) +
                   " observations (observation " + std::to_string(kMaxObservationLines + 1) +
                   " starts on line " + std::to_string(reader.line()) + "); at most " +
                   std::to_string(kMaxObservationLines) + " can be thinned to " +
@@ -60,6 +78,20 @@ void ReadObservations(ObservationSet& set, const std::string& path) {
     set.epochOrigin = set.epochOrigin + m.epoch;
   }
   reader.Close();
+}
+
+}  // namespace
+
+void ReadObservations(ObservationSet& set, const std::string& path) {
+  StopOnByteOrderMark(path);
+  TextReader reader(path, LineEnds::kCarriageReturn);
+  ReadObservationLines(set, reader);
+}
+
+void ReadObservations(ObservationSet& set, const ObservationText& text) {
+  StopOnByteOrderMark(text.name, text.bytes);
+  TextReader reader = TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn);
+  ReadObservationLines(set, reader);
 }
 
 void FinishObservationSet(ObservationSet& set) {
@@ -88,9 +120,11 @@ int ThinningGroupSize(long lineCount) {
   return static_cast<int>(k);
 }
 
-void ThinObservations(ObservationSet& set, const std::string& path) {
+namespace {
+
+// The reading of ThinObservations from an open file or text.
+void ThinObservationLines(ObservationSet& set, TextReader& reader) {
   const int k = ThinningGroupSize(set.obsCount);
-  TextReader reader(path, LineEnds::kCarriageReturn);
   set.obsCount = 0;
   set.epochOrigin = 0;
   ObservationGroup group;
@@ -111,6 +145,18 @@ void ThinObservations(ObservationSet& set, const std::string& path) {
   }
   reader.Close();
   if (group.count > 0) KeepRepresentative(set, group);
+}
+
+}  // namespace
+
+void ThinObservations(ObservationSet& set, const std::string& path) {
+  TextReader reader(path, LineEnds::kCarriageReturn);
+  ThinObservationLines(set, reader);
+}
+
+void ThinObservations(ObservationSet& set, const ObservationText& text) {
+  TextReader reader = TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn);
+  ThinObservationLines(set, reader);
 }
 
 long KeepRepresentative(ObservationSet& set, const ObservationGroup& group) {

@@ -16,6 +16,12 @@
 // file reads as 0. A line ends at a carriage return (the input normaliser has
 // put one before every line feed). There is no header and no comment syntax.
 
+// The largest magnitude of an epoch (years), a position angle (degrees) or a
+// separation (arcsec) that the reader accepts. No real measure comes near
+// it, and every sum and product the orbit computations form from such
+// values stays finite.
+inline constexpr Extended kLargestMeasureValue = 1e9L;
+
 // Lines of the observation file that thinning can take at most: 499 groups of
 // 50, the capacity of the group buffer.
 inline constexpr long kMaxObservationLines = 24950;
@@ -34,7 +40,22 @@ inline constexpr long kMaxObservationLines = 24950;
 //   3. A token that is not a number stops the run with the invalid numeric
 //      format error (token, file, line); so does a file that starts with a
 //      UTF-8 byte-order mark, with a message that says so.
+//   4. An epoch, position angle or separation beyond kLargestMeasureValue
+//      in magnitude stops the run with the range check error, naming the
+//      file, the line and the value. So no accepted set holds a value whose
+//      sums or products could overflow.
 void ReadObservations(ObservationSet& set, const std::string& path);
+
+// An observation file held in memory, as the input normaliser leaves it
+// (NormaliseObservationText makes that text from the stored bytes).
+struct ObservationText {
+  std::string name;   // the file's name, used in messages
+  std::string bytes;  // its contents
+};
+
+// ReadObservations of a file held in memory; the same results, the same
+// stops, with the file's own name in the messages.
+void ReadObservations(ObservationSet& set, const ObservationText& text);
 
 // Makes the epochs relative to their mean.
 //   set  with obsCount > 1: epochOrigin := epochOrigin / obsCount, and the
@@ -58,6 +79,8 @@ int ThinningGroupSize(long lineCount);
 //         the representatives' epochs (call FinishObservationSet next)
 //   path  the observation file, read again from its beginning
 void ThinObservations(ObservationSet& set, const std::string& path);
+// ThinObservations of a file held in memory.
+void ThinObservations(ObservationSet& set, const ObservationText& text);
 
 // One observation of a thinning group, in file order.
 struct GroupedObservation {

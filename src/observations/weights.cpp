@@ -64,7 +64,63 @@ Extended WeightOf(Extended sigma, const std::string& place) {
             place + ": standard error " + ShowReal(sigma) +
                 " is so small that its weight 1/sigma^2 is not finite");
   }
+  // A weight of 0 (or one so small that it has lost its precision) would
+  // take the observation out of every fit unseen, or zero all weights when
+  // they are scaled.
+  if (!std::isnormal(weight)) {
+    StopRun(RunErrorCode::kInvalidFloatingPointOperation,
+            place + ": standard error " + ShowReal(sigma) +
+                " is so large that its weight 1/sigma^2 is below the smallest normal real");
+  }
   return weight;
+}
+
+// The table line that gives the standard error of an observation's weight,
+// and that standard error.
+struct WeightEntry {
+  std::string place;
+  Extended sigma = 0;
+};
+
+WeightEntry EntryOf(const WeightSource& source, const ClassTable& classes,
+                    const std::string& classTablePath) {
+  if (source.kind == WeightSource::Kind::kReferenceLine)
+    return {Where(classTablePath, source.line), source.sigma};
+  const ClassEntry& entry = classes[source.classNumber];
+  return {Where(classTablePath, entry.line) + " (class " + std::to_string(source.classNumber) + ")",
+          entry.sigma};
+}
+
+// The weights once capped are scaled by their count over their sum: a sum
+// that is not finite would make every weight 0. The entry named is that of
+// the largest weight.
+void StopOnUnscalableSum(const ObservationSet& set, const ObsArray<WeightSource>& sources,
+                         const ClassTable& classes, const std::string& classTablePath) {
+  Extended sum = 0;
+  long largest = 1;
+  for (long i = 1; i <= set.obsCount; ++i) {
+    sum = sum + set.obsWeight[i];
+    if (set.obsWeight[i] > set.obsWeight[largest]) largest = i;
+  }
+  if (std::isfinite(sum)) return;
+  const WeightEntry entry = EntryOf(sources[largest], classes, classTablePath);
+  StopRun(RunErrorCode::kInvalidFloatingPointOperation,
+          entry.place + ": standard error " + ShowReal(entry.sigma) +
+              " gives weights whose sum is not finite, so they cannot be scaled to a mean of 1");
+}
+
+// After scaling, a weight far below the others can have become 0 or have
+// lost its precision.
+void StopOnVanishedWeight(const ObservationSet& set, const ObsArray<WeightSource>& sources,
+                          const ClassTable& classes, const std::string& classTablePath) {
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (std::isnormal(set.obsWeight[i]) && set.obsWeight[i] > 0) continue;
+    const WeightEntry entry = EntryOf(sources[i], classes, classTablePath);
+    StopRun(RunErrorCode::kInvalidFloatingPointOperation,
+            entry.place + ": standard error " + ShowReal(entry.sigma) +
+                " gives a weight so far below the others that scaled to a mean of 1 it is "
+                "below the smallest normal real");
+  }
 }
 
 // The class lines of the class table.
@@ -200,7 +256,9 @@ void ReadWeights(ObservationSet& set, ObsArray<Extended>& workArray,
   }
 
   CapWeights(set, workArray);
+  StopOnUnscalableSum(set, sources, classes, classTablePath);
   ScaleWeights(set);
+  StopOnVanishedWeight(set, sources, classes, classTablePath);
 }
 
 void CapWeights(ObservationSet& set, ObsArray<Extended>& workArray) {

@@ -45,8 +45,12 @@
 //      those no line names) but that no class line defines.
 //   4. The run stops with the invalid floating point operation error for a
 //      standard error that rates an observation and is not > 0, or so small
-//      that 1/sigma^2 is not finite. Entries that rate no observation are not
-//      checked.
+//      that 1/sigma^2 is not finite, or so large that 1/sigma^2 is not a
+//      positive normal number; for weights whose sum after the cap is not
+//      finite (naming the entry of the largest weight); and for a weight
+//      that the scaling makes 0 or subnormal. Entries that rate no
+//      observation are not checked. So every weight that ReadWeights leaves
+//      is a positive normal number.
 //   5. Every message names the file and the line of the entry at fault.
 //   6. A table that starts with a UTF-8 byte-order mark stops the run with
 //      the invalid numeric format error.

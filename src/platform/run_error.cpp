@@ -19,6 +19,8 @@ std::string_view RunErrorName(RunErrorCode code) {
     case RunErrorCode::kInvalidFloatingPointOperation:
       return "invalid floating point operation";
     case RunErrorCode::kArithmeticOverflow: return "arithmetic overflow";
+    case RunErrorCode::kUsageError: return "usage error";
+    case RunErrorCode::kDataError: return "data error";
   }
   return "unknown error";
 }
@@ -53,9 +55,15 @@ RunErrorCode FileErrorCode(int errnoValue, bool writing) {
 }
 
 int RunGuarded(void (*body)()) {
-  try {
+  return RunGuarded(std::function<int()>([body] {
     body();
     return 0;
+  }));
+}
+
+int RunGuarded(const std::function<int()>& body) {
+  try {
+    return body();
   } catch (const RunStop& stop) {
     if (!stop.message().empty()) {
       std::fflush(stdout);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ enum class RunErrorCode : int {
   kFloatingPointOverflow = 205,
   kInvalidFloatingPointOperation = 207,
   kArithmeticOverflow = 215,
+  // Statuses of the companion command orbit-tools (the values of the
+  // usual EX_USAGE and EX_DATAERR).
+  kUsageError = 64,  // a command line it cannot take
+  kDataError = 65,   // a file that is not what it must be (a malformed report, say)
 };
 
 // Short description of an error number, e.g. "file not found".
@@ -57,3 +62,8 @@ RunErrorCode FileErrorCode(int errnoValue, bool writing);
 // returns, the status of a RunStop (whose message goes to standard error),
 // 203 for heap exhaustion.
 int RunGuarded(void (*body)());
+
+// The same for a body that returns its own exit status (a command that ends
+// with 1 when it has something to warn about, say): that status when it
+// returns, otherwise as above.
+int RunGuarded(const std::function<int()>& body);

@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include "platform/interrupt_cleanup.hpp"
 
 namespace {
 
@@ -16,32 +20,32 @@ namespace {
 struct termios savedTerminal;
 volatile std::sig_atomic_t terminalChanged = 0;
 
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previousActions[3];
-
+// Runs inside a signal handler too: async-signal-safe calls only.
 void RestoreTerminal() {
-  if (terminalChanged) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
-    terminalChanged = 0;
-  }
+  if (!terminalChanged) return;
+  // A process moved to the background since (Ctrl-Z, bg) would be stopped
+  // by SIGTTOU on tcsetattr; with SIGTTOU blocked the call goes through.
+  sigset_t ttou;
+  sigset_t previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  terminalChanged = 0;
 }
 
-// Puts the terminal back and lets the signal take its usual effect.
-extern "C" void RestoreTerminalOnSignal(int signal) {
-  RestoreTerminal();
-  struct sigaction usual {};
-  usual.sa_handler = SIG_DFL;
-  sigemptyset(&usual.sa_mask);
-  sigaction(signal, &usual, nullptr);
-  raise(signal);
+// Standard input is the terminal of this process's foreground job. A job in
+// the background (`orbit > log &`) must leave the terminal alone: setting
+// its modes would stop it with SIGTTOU, reading a key with SIGTTIN.
+bool InForegroundTerminal() {
+  if (!isatty(STDIN_FILENO)) return false;
+  return tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 void EnterKeyMode() {
-  if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
-  struct sigaction handler {};
-  handler.sa_handler = RestoreTerminalOnSignal;
-  sigemptyset(&handler.sa_mask);
-  for (int i = 0; i < 3; ++i) sigaction(kRestoringSignals[i], &handler, &previousActions[i]);
+  if (!InForegroundTerminal() || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
+  SetInterruptTerminalRestore(RestoreTerminal);
 
   struct termios keys = savedTerminal;
   // Keys arrive one at a time and are not echoed; Ctrl-C still interrupts.
@@ -53,14 +57,22 @@ void EnterKeyMode() {
 }
 
 void LeaveKeyMode() {
-  if (!isatty(STDIN_FILENO)) return;
   RestoreTerminal();
-  for (int i = 0; i < 3; ++i) sigaction(kRestoringSignals[i], &previousActions[i], nullptr);
+  SetInterruptTerminalRestore(nullptr);
 }
 
 }  // namespace
 
-TerminalConsole::TerminalConsole() : screen_(isatty(STDOUT_FILENO) == 1) { EnterKeyMode(); }
+bool TerminalShowsEscapeCodes(bool outputIsTerminal, const char* term) {
+  if (!outputIsTerminal || term == nullptr || *term == '\0') return false;
+  return std::strcmp(term, "dumb") != 0;
+}
+
+TerminalConsole::TerminalConsole()
+    : screen_(TerminalShowsEscapeCodes(isatty(STDOUT_FILENO) == 1, std::getenv("TERM"))),
+      keysFromTerminal_(isatty(STDIN_FILENO) == 1) {
+  EnterKeyMode();
+}
 
 TerminalConsole::~TerminalConsole() {
   std::fflush(stdout);
@@ -86,6 +98,8 @@ void TerminalConsole::Flush() { std::fflush(stdout); }
 bool TerminalConsole::KeyPressed() {
   if (pendingKey_ >= 0) return true;
   if (inputEnded_) return false;
+  // Asked at every poll: a job brought to the foreground (fg) gets its keys.
+  if (keysFromTerminal_ && !InForegroundTerminal()) return false;
   struct pollfd input {STDIN_FILENO, POLLIN, 0};
   if (poll(&input, 1, 0) <= 0) return false;
   if ((input.revents & (POLLIN | POLLHUP)) == 0) {

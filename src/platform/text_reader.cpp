@@ -85,6 +85,10 @@ std::optional<TextReader> TextReader::OpenIfExists(std::string path, LineEnds li
   return TextReader(std::move(*bytes), lineEnds);
 }
 
+TextReader TextReader::FromBytes(std::string name, std::string bytes, LineEnds lineEnds) {
+  return TextReader(ByteReader::FromBytes(std::move(name), std::move(bytes)), lineEnds);
+}
+
 int TextReader::Get() {
   const int c = bytes_.Get();
   if (c == kCarriageReturn) {

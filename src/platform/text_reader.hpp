@@ -37,6 +37,8 @@ class TextReader {
   TextReader(std::string path, LineEnds lineEnds);
   // Nothing when the file does not exist; other failures stop the run.
   static std::optional<TextReader> OpenIfExists(std::string path, LineEnds lineEnds);
+  // Reads bytes held in memory as the text file `name` (used in messages).
+  static TextReader FromBytes(std::string name, std::string bytes, LineEnds lineEnds);
 
   bool AtEnd() { return bytes_.AtEnd(); }
   // True at the end of the file or when the next character ends the line.
@@ -52,6 +54,8 @@ class TextReader {
 
   // The number of the line the next character belongs to (from 1).
   long line() const { return line_; }
+  // The line of the last number read (from 1).
+  long tokenLine() const { return tokenLine_; }
   const std::string& path() const { return bytes_.path(); }
 
  private:

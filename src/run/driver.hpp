@@ -11,8 +11,8 @@
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
 #include "pipeline/orbit_pipeline.hpp"
-#include "platform/byte_file.hpp"
 #include "platform/extended.hpp"
+#include "platform/temporary_file.hpp"
 #include "platform/thread_pool.hpp"
 #include "search/search_state.hpp"
 #include "search/trial_evaluator.hpp"
@@ -32,8 +32,9 @@ struct RunState {
   // Created once at start-up, before any file is read; live for the whole run.
   std::unique_ptr<ObservationSet> observations;
   std::unique_ptr<WorkAreas> work;
-  // output.txt, created empty at start-up.
-  std::unique_ptr<ByteWriter> reportFile;
+  // The report, written under a temporary name (output.txt.partial) and
+  // made output.txt only when the run completes.
+  std::unique_ptr<TemporaryFile> reportFile;
 
   // The threads of the run (ORBIT_THREADS) and the trials they solve,
   // created once at start-up.
@@ -55,11 +56,25 @@ struct RunState {
 };
 
 // The whole run, from the preparation of input.txt to the end of the report.
-// Reads ORBIT_THREADS first (ThreadsForRun: an invalid value stops the run
-// before any file is touched). Works in the current directory: input.txt (rewritten in place), output.txt
+// Works in the current directory: input.txt (rewritten in place), output.txt
 // (created afresh, lines end with a line feed), vesa3.res and ref10.res
 // (optional weight tables). Returns after a complete run; stops through
 // StopRun on an error.
+// Notes:
+//   0. ORBIT_THREADS is read first (ThreadsForRun): an invalid value stops
+//      the run before any file is touched, the directory's lock included.
+//   1. The directory is locked for the whole run before any file is
+//      touched; while another run holds it the run stops at once with the
+//      file access error, touching nothing.
+//   2. A read-only output.txt, or one that is no regular file, stops the run
+//      with the file access error before anything is touched.
+//   3. The report is written under a temporary name and replaces
+//      output.txt in one step when the run completes; a run that stops in
+//      any other way (an error, the key "a", SIGINT, SIGTERM, SIGHUP) leaves
+//      the previous output.txt as it was and removes the temporary. A
+//      symbolic link output.txt stays a link: the file it names is replaced.
+//   4. With three observations or fewer the report is two empty lines, and a
+//      line on standard error says how many were read.
 void RunProgram();
 
 // Reads and prepares the observations of one pair.

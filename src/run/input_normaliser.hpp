@@ -18,14 +18,23 @@
 // Notes:
 //   1. The repaired copy replaces the file in one atomic rename, so the file
 //      is at every moment either the original or the fully normalised one;
-//      then the cut copy is deleted. The file keeps its permission bits.
-//   2. A file that is read-only (no write permission bit at all, or one the
+//      the copy is on the disk before the rename and the directory after it,
+//      so a power loss cannot leave an empty file. Then the cut copy is
+//      deleted. The file keeps its permission bits.
+//   2. A symbolic link stays a link: the file it names is normalised, with
+//      the temporaries (named from that file's base name) and the rename in
+//      that file's directory.
+//   3. A file that is read-only (no write permission bit at all, or one the
 //      process may not write) stops the run with the file access error before
 //      any temporary is made; so does a name whose temporaries would be the
-//      file itself (e.g. "input.qvk").
-//   3. Every other failure stops the run with its input/output error; a
-//      temporary already made is left behind, the file is left untouched.
-//   4. Normalising a normalised file changes nothing.
+//      file itself (e.g. "input.qvk"), and a file that is no regular file (a
+//      FIFO, a device, a directory), which is recognised without waiting.
+//   4. The file is opened once: the scan for the last digit and the cut read
+//      the same open file.
+//   5. Every other failure stops the run with its input/output error and
+//      leaves the file untouched; the temporaries are removed again, also
+//      when SIGINT, SIGTERM or SIGHUP end the process.
+//   6. Normalising a normalised file changes nothing.
 void NormaliseInputFile(const std::string& name);
 
 // True exactly for the ten characters "0" to "9".

@@ -9,31 +9,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "support/example_folders.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// Every folder of examples/ that holds an input.txt, sorted by name.
-std::vector<std::string> ExampleNames() {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(SourceDir() + "/examples"))
-    if (entry.is_directory() && fs::exists(entry.path() / "input.txt"))
-      names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string GoldenDir() { return SourceDir() + "/tests/golden"; }
 
 // The first line where two texts differ, for a readable failure.
 std::string FirstDifference(const std::string& want, const std::string& got) {
@@ -56,13 +44,10 @@ class GoldenOutput : public testing::TestWithParam<std::tuple<std::string, int>>
 TEST_P(GoldenOutput, ReportIsTheKeptOne) {
   const std::string& name = std::get<0>(GetParam());
   const int threads = std::get<1>(GetParam());
-  const std::string source = SourceDir() + "/examples/" + name;
   const std::string golden = GoldenDir() + "/" + name + "/output.txt";
   ASSERT_TRUE(FileExists(golden)) << "no kept report " << golden;
   TempDir dir;
-  for (const char* file : {"input.txt", "vesa3.res", "ref10.res"})
-    if (FileExists(source + "/" + file))
-      WriteFileBytes(dir.File(file), ReadFileBytes(source + "/" + file));
+  CopyExampleFolder(name, dir.path(), false);
   const ProgramResult run =
       RunOrbit(dir.path(), std::nullopt, 600, {"ORBIT_THREADS=" + std::to_string(threads)});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -73,20 +58,18 @@ TEST_P(GoldenOutput, ReportIsTheKeptOne) {
 }
 
 std::string TestName(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
-  std::string s = std::get<0>(info.param);
-  std::replace_if(
-      s.begin(), s.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
-      '_');
-  return s + "_threads_" + std::to_string(std::get<1>(info.param));
+  return TestNameOf(std::get<0>(info.param)) + "_threads_" +
+         std::to_string(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, GoldenOutput,
-                         testing::Combine(testing::ValuesIn(ExampleNames()), testing::Values(1, 3)),
+                         testing::Combine(testing::ValuesIn(ExampleFolderNames()),
+                                          testing::Values(1, 3)),
                          TestName);
 
 // Every kept report belongs to an example, so none is left behind unchecked.
 TEST(GoldenOutputFiles, EachBelongsToAnExample) {
-  const std::vector<std::string> names = ExampleNames();
+  const std::vector<std::string> names = ExampleFolderNames();
   EXPECT_GE(names.size(), 7u);
   for (const fs::directory_entry& entry : fs::directory_iterator(GoldenDir())) {
     if (!entry.is_directory()) continue;

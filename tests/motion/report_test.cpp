@@ -11,6 +11,7 @@
 #include "geometry/ephemeris.hpp"
 #include "geometry/thiele_innes.hpp"
 #include "numeric/constants.hpp"
+#include "platform/run_error.hpp"
 #include "support/files.hpp"
 
 namespace {
@@ -154,6 +155,55 @@ TEST_F(ReportTest, NoObservationInUse) {
   EXPECT_EQ(lines[24], "");
   EXPECT_EQ(lines[25], "excluded:");
   EXPECT_EQ(lines.size(), 26u + 4u);
+}
+
+// The last guard: whatever went wrong before, no NaN or infinity is written.
+TEST_F(ReportTest, APlantedNonFiniteValueStopsTheReport) {
+  struct Case {
+    const char* what;
+    void (*plant)(ApparentMotion&, CampbellElements&, ObservationSet&);
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"rho0", [](ApparentMotion& m, CampbellElements&, ObservationSet&) { m.rho0 = NAN; }, 207,
+       "invalid floating point operation: the report's value of rho0 is not a number; no "
+       "report is written"},
+      {"a", [](ApparentMotion&, CampbellElements& o, ObservationSet&) { o.a = INFINITY; }, 205,
+       "floating point overflow: the report's value of a is infinite; no report is written"},
+      {"a separation", [](ApparentMotion&, CampbellElements&, ObservationSet& s) {
+         s.obsRho[2] = -INFINITY; }, 207, nullptr},  // RMS, before the table: inf - inf
+      {"a weight", [](ApparentMotion&, CampbellElements&, ObservationSet& s) {
+         s.obsWeight[3] = NAN; }, 207, nullptr},
+  };
+  for (const Case& c : cases) {
+    set = std::make_unique<ObservationSet>();
+    for (int j = 0; j < 4; ++j) Observe(-5 + 2.0L * j);
+    set->obsExcluded[3] = 3;
+    ApparentMotion motion = this->motion;
+    CampbellElements elements = orbit;
+    c.plant(motion, elements, *set);
+    ByteWriter w(dir.File("planted.txt"));
+    try {
+      WriteReport(w, elements, motion, *set);
+      FAIL() << c.what << " was written";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.status(), c.status) << c.what;
+      if (c.message != nullptr) {
+        EXPECT_EQ(stop.message().substr(19), c.message);
+      }
+    }
+    w.Close();
+    const std::string written = ReadFileBytes(dir.File("planted.txt"));
+    for (const char* shown : {"NaN", "Inf"})
+      EXPECT_EQ(written.find(shown), std::string::npos) << c.what << ": " << written;
+  }
+}
+
+TEST_F(ReportTest, NoObservationAtAll) {
+  const std::vector<std::string> lines = Write();
+  EXPECT_EQ(lines[18], "RMS=             undefined");
+  EXPECT_EQ(lines[21], "all obs.=             undefined");
 }
 
 TEST_F(ReportTest, HighEccentricityEndsAfterTheElements) {

@@ -131,6 +131,53 @@ TEST_F(ObservationReaderTest, MissingFile) {
   EXPECT_NE(message.find(path), std::string::npos) << message;
 }
 
+// Values beyond 1e9 in magnitude stop the reader, naming file, line and
+// value; such numbers, accepted before, put NaN and infinities into the
+// report. Up to the bound every value is stored as read. Thinning reads the
+// file with the same reader.
+TEST_F(ObservationReaderTest, ValuesBeyondTheBoundStop) {
+  struct Case {
+    std::string lines;
+    std::string refusal;  // after "<path>, line "; empty: accepted
+  };
+  const std::string kBeyond = " is beyond 1e9 in magnitude, the largest value of a measure";
+  const Case cases[] = {
+      {"2000 10 1\r\n-1e9 -1e9 1e9", ""},
+      {"2000 1e4932 0.5", "1: position angle 1e+4932" + kBeyond},
+      {"2000 10 0.5\r\n2001 20 1e4000", "2: separation 1e+4000" + kBeyond},
+      {"-1000000000.5 10 0.5", "1: epoch -1000000000.5" + kBeyond},
+      // A line of two numbers takes rho from the next line: that line is named.
+      {"2000 10\r\n\r\n" + std::string(20000, '0') + "1e1000", "3: separation 1e+1000" + kBeyond},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.lines);
+    std::string message;
+    const int status = StatusOfReading(&message);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(status, 0) << message;
+      EXPECT_EQ(set->obsEpoch[2], -1e9L);
+      EXPECT_EQ(set->obsRho[2], 1e9L);
+      continue;
+    }
+    EXPECT_EQ(status, 201) << c.lines.substr(0, 40);
+    EXPECT_EQ(message, "Runtime error 201: range check error: " + path + ", line " + c.refusal);
+  }
+
+  std::string thinned;
+  for (int i = 1; i <= 600; ++i) thinned += std::to_string(1000 + i) + " 0 1\r\n";
+  thinned += "2000 0 2e9";
+  WriteFileBytes(path, thinned);
+  set->obsCount = 601;
+  try {
+    ThinObservations(*set, path);
+    FAIL() << "thinned";
+  } catch (const RunStop& stop) {
+    EXPECT_EQ(stop.status(), 201);
+    EXPECT_NE(stop.message().find(path + ", line 601: separation 2000000000 is beyond 1e9"), std::string::npos)
+        << stop.message();
+  }
+}
+
 // 24950 lines are the most that groups of at most 50 fit into 499
 // representatives; the next line stops the run, long before the 16-bit
 // counter (32767) could overflow.

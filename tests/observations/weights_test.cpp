@@ -188,6 +188,15 @@ TEST_F(WeightsTest, TableErrorsNameFileAndLine) {
       {"a sigma too small", "allmal 1 0 0.0 1e-3000\n", "", 207,
        "$V, line 1 (class 1): standard error 1e-3000 is so small that its weight 1/sigma^2 "
        "is not finite"},
+      // Beyond the square root of the largest extended real sigma^2 overflows:
+      // a weight of 0, which scaled every weight to 0.
+      {"a sigma too large", "allmal 1 0 0.0 1.2e2466\n", "", 207,
+       "$V, line 1 (class 1): standard error 1.2e+2466 is so large that its weight 1/sigma^2 "
+       "is below the smallest normal real"},
+      // Each weight 2.5e4931 is finite, twelve of them are not.
+      {"weights whose sum is not finite", "allmal 1 0 0.0 2e-2466\n", "", 207,
+       "$V, line 1 (class 1): standard error 2e-2466 gives weights whose sum is not finite, so "
+       "they cannot be scaled to a mean of 1"},
       {"a bad number", "allmal 1 0 0.0 0.5\nHIP12345 1 0,0 1\n", "", 106,
        "\"0,0\" in $V, line 2"},
       {"a byte-order mark", "\xEF\xBB\xBF" "allmal 1 0 0.0 0.5\n", "", 106,
@@ -205,6 +214,25 @@ TEST_F(WeightsTest, TableErrorsNameFileAndLine) {
     const std::size_t detail = message.find(": ", message.find(": ") + 2);
     EXPECT_EQ(message.substr(detail + 2), want) << c.what;
   }
+}
+
+// Eleven weights of 1e4000 and one of 1e-4000: scaled by 12 over their sum
+// the small one would become 0, an observation silently out of every fit.
+TEST_F(WeightsTest, AWeightThatScalingWouldMakeZeroStops) {
+  Tables("allmal 1 0 0.0 1e-2000\nABCDEFGH 1 0.0 1e2000\n", "");
+  MakeSet(12, "ABCDEFGH");
+  std::string message;
+  EXPECT_EQ(StatusOfReading(&message), 207);
+  EXPECT_EQ(message, "Runtime error 207: invalid floating point operation: " + vesa +
+                         ", line 2: standard error 1e+2000 gives a weight so far below the "
+                         "others that scaled to a mean of 1 it is below the smallest normal "
+                         "real");
+  // Within the range of the reals the same spread is simply scaled.
+  Tables("allmal 1 0 0.0 1e-1000\nABCDEFGH 1 0.0 1e1000\n", "");
+  MakeSet(12, "ABCDEFGH");
+  Read();
+  EXPECT_GT(set->obsWeight[12], 0);
+  EXPECT_EXT_REL_NEAR(12 / 11.0L, set->obsWeight[1], 1e-18L);
 }
 
 TEST_F(WeightsTest, ClassTableWithoutReferenceTable) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/console.hpp"
+#include "platform/terminal_console.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
 #include "support/recording_console.hpp"
@@ -29,16 +30,35 @@ bool SameSettings(const termios& a, const termios& b) {
   return true;
 }
 
-// The probe running on the slave side of a pseudo-terminal.
+// Where the probe runs on the slave side of a pseudo-terminal.
+enum class Job {
+  kForeground,  // the probe leads the terminal's session and foreground group
+  // The probe in a process group of its own in the terminal's session, as a
+  // shell starts `probe &`. The session leader waits for it and exits with
+  // its status, or with 99 should the probe be stopped (SIGTTOU, SIGTTIN).
+  kBackground,
+};
+
+constexpr int kProbeWasStopped = 99;
+
+// The probe running on the slave side of a pseudo-terminal, with TERM set to
+// `term` (unset for nullptr). In the background it gives up after 50 polls
+// without a key (status 7).
 class PtyProbe {
  public:
-  PtyProbe() {
+  explicit PtyProbe(Job job = Job::kForeground, const char* term = "xterm") {
     if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
     tcgetattr(slave_, &before_);
     pid_ = fork();
     if (pid_ == 0) {
       setsid();
       ioctl(slave_, TIOCSCTTY, 0);
+      if (term != nullptr) {
+        setenv("TERM", term, 1);
+      } else {
+        unsetenv("TERM");
+      }
+      if (job == Job::kBackground) RunInBackground();
       dup2(slave_, STDIN_FILENO);
       dup2(slave_, STDOUT_FILENO);
       dup2(slave_, STDERR_FILENO);
@@ -57,6 +77,29 @@ class PtyProbe {
     if (slave_ >= 0) close(slave_);
   }
   bool started() const { return pid_ > 0; }
+
+  // In the session leader: starts the probe in a background group of the
+  // terminal and ends with what became of it.
+  [[noreturn]] void RunInBackground() {
+    const pid_t probe = fork();
+    if (probe == 0) {
+      setpgid(0, 0);
+      dup2(slave_, STDIN_FILENO);
+      dup2(slave_, STDOUT_FILENO);
+      dup2(slave_, STDERR_FILENO);
+      close(master_);
+      close(slave_);
+      execl(CONSOLE_PROBE, CONSOLE_PROBE, "50", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(probe, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(probe, SIGKILL);
+      _exit(kProbeWasStopped);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+  }
 
   // Reads the terminal until `text` has appeared; false after 10 seconds.
   bool WaitFor(const std::string& text) {
@@ -141,6 +184,39 @@ TEST(TerminalConsole, SettingsComeBackAfterCtrlC) {
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_TRUE(probe.SettingsRestored());
+}
+
+// `orbit > log &`: a job in the background must not touch the terminal, or
+// SIGTTOU (setting its modes) or SIGTTIN (reading a key) stop it.
+TEST(TerminalConsole, InTheBackgroundTheTerminalIsLeftAlone) {
+  PtyProbe probe(Job::kBackground);
+  ASSERT_TRUE(probe.started());
+  ASSERT_TRUE(probe.WaitFor("ready")) << probe.output();
+  EXPECT_FALSE(probe.InKeyMode());
+  const int status = probe.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);  // polled to its limit, never stopped
+  EXPECT_TRUE(probe.SettingsRestored());
+}
+
+TEST(TerminalConsole, EscapeCodesOnlyForATerminalThatShowsThem) {
+  struct Case {
+    const char* term;
+    bool codes;
+  };
+  for (const Case& c : {Case{"xterm", true}, Case{"dumb", false}, Case{nullptr, false},
+                        Case{"", false}}) {
+    EXPECT_EQ(TerminalShowsEscapeCodes(true, c.term), c.codes) << (c.term ? c.term : "unset");
+    EXPECT_FALSE(TerminalShowsEscapeCodes(false, c.term));
+    PtyProbe probe(Job::kForeground, c.term);
+    ASSERT_TRUE(probe.started());
+    ASSERT_TRUE(probe.WaitFor("ready")) << probe.output();
+    EXPECT_EQ(probe.output().find("\x1b[2J") != std::string::npos, c.codes)
+        << (c.term ? c.term : "unset");
+    EXPECT_EQ(probe.output().find('\x1b') != std::string::npos, c.codes);
+    probe.Send("a");
+    probe.Wait();
+  }
 }
 
 TEST(TerminalConsole, PipedBytesAreTheKeys) {

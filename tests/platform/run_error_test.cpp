@@ -114,3 +114,22 @@ TEST(ByteFiles, FullDiskIsAWriteError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunGuarded, ABodyWithAStatusReturnsIt) {
+  EXPECT_EQ(RunGuarded(std::function<int()>([] { return 1; })), 1);
+  EXPECT_EQ(RunGuarded(std::function<int()>([] { return 0; })), 0);
+  testing::internal::CaptureStderr();
+  const int status = RunGuarded(std::function<int()>([]() -> int {
+    StopRun(RunErrorCode::kDataError, "output.txt, line 3: bad");
+  }));
+  EXPECT_EQ(status, 65);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Runtime error 65: data error: output.txt, line 3: bad\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGuarded(std::function<int()>([]() -> int { throw RunStop(64, "usage"); })), 64);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "usage\n");
+}
+
+}  // namespace

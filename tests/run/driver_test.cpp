@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -45,7 +47,8 @@ TEST(WholeRun, ThreeObservationsGiveTwoEmptyLines) {
   WriteFileBytes(dir.File("vesa3.res"), "allmal 1 0 0.0 0.5\n");
   const ProgramResult r = RunOrbit(dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "input.txt holds 3 measures; an orbit needs at least 4, so output.txt holds "
+                   "no orbit\n");
   EXPECT_EQ(r.out, "");  // the console is not a screen: nothing to clear
   EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kThreeLinesNormalised);
@@ -57,6 +60,8 @@ TEST(WholeRun, EmptyInputGivesTwoEmptyLines) {
   WriteFileBytes(dir.File("input.txt"), "no measures yet\n");
   const ProgramResult r = RunOrbit(dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_EQ(r.err, "input.txt holds 0 measures; an orbit needs at least 4, so output.txt holds "
+                   "no orbit\n");
   EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), "\n\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "");
 }
@@ -199,6 +204,113 @@ TEST(WholeRun, TooManyObservationLinesStateTheLimit) {
   EXPECT_EQ(r.err, "Runtime error 201: range check error: input.txt holds more than 24950 "
                    "observations (observation 24951 starts on line 24951); at most 24950 can "
                    "be thinned to 499\n");
+}
+
+constexpr const char* kOldReport = "the report of an earlier run\n";
+
+std::string ExampleInput(const std::string& name) {
+  return ReadFileBytes(SourceDir() + "/examples/" + name + "/input.txt");
+}
+
+// Waits until `path` exists; false after 60 seconds.
+bool AppearsWithin60Seconds(const std::string& path) {
+  for (int i = 0; i < 6000; ++i) {
+    if (FileExists(path)) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// The report replaces output.txt only when the run completes: every other way
+// a run ends leaves the earlier report as it was and no temporary behind.
+TEST(WholeRun, AStoppedRunKeepsTheEarlierReport) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::optional<std::string> keys;
+    int status;
+  };
+  const Case cases[] = {
+      {"a token that is not a number", kThreeLines + "19x8.5 20 0.6\n", std::nullopt, 106},
+      {"too many lines", NumberedLines(24951), std::nullopt, 201},
+      {"a weight table in error", kFourLines, std::nullopt, 2},  // vesa3.res without ref10.res
+      {"the key a", kFourLines, std::string("a"), 0},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes(dir.File("input.txt"), c.input);
+    WriteFileBytes(dir.File("output.txt"), kOldReport);
+    if (c.status == 2) WriteFileBytes(dir.File("vesa3.res"), "allmal 1 0 0.0 0.5\n");
+    const ProgramResult r = RunOrbit(dir.path(), c.keys);
+    EXPECT_EQ(r.exitStatus, c.status) << c.what << ": " << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), kOldReport) << c.what;
+    EXPECT_FALSE(FileExists(dir.File("output.txt.partial"))) << c.what;
+  }
+}
+
+TEST(WholeRun, ASignalKeepsTheEarlierReportAndRemovesTheTemporaries) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    WriteFileBytes(dir.File("input.txt"), ExampleInput("synthetic-noisy"));
+    WriteFileBytes(dir.File("output.txt"), kOldReport);
+    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path());
+    // The temporary is made once input.txt is normalised, before the search.
+    ASSERT_TRUE(AppearsWithin60Seconds(dir.File("output.txt.partial")));
+    kill(run.pid(), signal);
+    const ProgramResult r = run.Wait(60);
+    EXPECT_EQ(r.signal, signal) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), kOldReport) << signal;
+    EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt", "output.txt"})) << signal;
+  }
+}
+
+// As for input.txt, the permission bits decide, for the superuser too; and a
+// rename would ignore them, so the run checks before it touches anything.
+TEST(WholeRun, AReadOnlyReportStopsTheRunBeforeAnythingIsTouched) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), kFourLines);
+  WriteFileBytes(dir.File("output.txt"), kOldReport);
+  ASSERT_EQ(chmod(dir.File("output.txt").c_str(), 0444), 0);
+  const ProgramResult r = RunOrbit(dir.path());
+  EXPECT_EQ(r.exitStatus, 5);
+  EXPECT_EQ(r.err, "Runtime error 5: file access denied: output.txt is read-only; the report "
+                   "replaces it and it must be writable\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("output.txt")), kOldReport);
+  EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), kFourLines);  // not even normalised
+  EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt", "output.txt"}));
+
+  TempDir other;
+  WriteFileBytes(other.File("input.txt"), kFourLines);
+  ASSERT_EQ(mkdir(other.File("output.txt").c_str(), 0755), 0);
+  const ProgramResult directory = RunOrbit(other.path());
+  EXPECT_EQ(directory.exitStatus, 5);
+  EXPECT_EQ(directory.err, "Runtime error 5: file access denied: output.txt is a directory, not "
+                           "a regular file; the report replaces it and it must be writable\n");
+  EXPECT_EQ(ReadFileBytes(other.File("input.txt")), kFourLines);
+}
+
+// Links stay links: the files they name are normalised and replaced, with
+// the temporaries beside them.
+TEST(WholeRun, LinkedInputAndReportStayLinks) {
+  TempDir dir;
+  TempDir data;
+  ASSERT_EQ(mkdir(dir.File("pair").c_str(), 0755), 0);
+  WriteFileBytes(data.File("gj765.2.dat"), kFourLines);
+  WriteFileBytes(data.File("report.txt"), kOldReport);
+  ASSERT_EQ(symlink(data.File("gj765.2.dat").c_str(), dir.File("pair/input.txt").c_str()), 0);
+  ASSERT_EQ(symlink(data.File("report.txt").c_str(), dir.File("pair/output.txt").c_str()), 0);
+  const ProgramResult r = RunOrbit(dir.File("pair"));
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  for (const char* name : {"pair/input.txt", "pair/output.txt"}) {
+    struct stat status {};
+    ASSERT_EQ(lstat(dir.File(name).c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(data.File("gj765.2.dat")),
+            "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7\r\n2001.5 40 0.8");
+  ExpectCompleteReport(ReadFileBytes(data.File("report.txt")));
+  EXPECT_EQ(FilesIn(data.path()), (std::set<std::string>{"gj765.2.dat", "report.txt"}));
+  EXPECT_EQ(FilesIn(dir.File("pair")), (std::set<std::string>{"input.txt", "output.txt"}));
 }
 
 // Prepares a pair in a directory of its own (the weight tables are looked

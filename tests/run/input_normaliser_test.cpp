@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "observations/normalised_text.hpp"
 #include "platform/run_error.hpp"
+#include "support/call_journal.hpp"
 #include "support/files.hpp"
 
 namespace {
@@ -52,6 +56,42 @@ TEST(NormaliseInputFile, BytesInBytesOutAndTwiceIsOnce) {
     EXPECT_FALSE(FileExists(dir.File("input.qvk"))) << c.what;
     EXPECT_FALSE(FileExists(dir.File("input.qvr"))) << c.what;
   }
+}
+
+// Kills at any moment leave the original or the rewritten file (one
+// rename); a power loss after the rename cannot leave an empty one.
+TEST(NormaliseInputFile, TheRewriteIsDurable) {
+  TempDir dir;
+  const std::string real = std::filesystem::canonical(dir.path()).string();
+  WriteFileBytes(dir.File("input.txt"), "1 2 3\n4 5 6\n");
+  CallJournal journal;
+  NormaliseInputFile(dir.File("input.txt"));
+  EXPECT_EQ(journal.calls(),
+            (std::vector<std::string>{"fsync " + real + "/input.qvr",
+                                      "rename " + real + "/input.qvr " + real + "/input.txt",
+                                      "fsync " + real}));
+}
+
+// A link stays a link; the file it names is normalised beside itself.
+TEST(NormaliseInputFile, ALinkStaysALink) {
+  TempDir dir;
+  ASSERT_EQ(mkdir(dir.File("data").c_str(), 0755), 0);
+  WriteFileBytes(dir.File("data/star.txt"), "1 2 3\n4 5 6\n");
+  ASSERT_EQ(symlink("data/star.txt", dir.File("input.txt").c_str()), 0);
+  NormaliseInputFile(dir.File("input.txt"));
+  struct stat status {};
+  ASSERT_EQ(lstat(dir.File("input.txt").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  EXPECT_EQ(ReadFileBytes(dir.File("data/star.txt")), "1 2 3\r\n4 5 6");
+  EXPECT_FALSE(FileExists(dir.File("data/star.qvk")));
+  EXPECT_FALSE(FileExists(dir.File("data/star.qvr")));
+  EXPECT_FALSE(FileExists(dir.File("input.qvk")));
+}
+
+// Readers that must not rewrite the file normalise a copy in memory; it must
+// be the file the rewrite leaves.
+TEST(NormaliseInputFile, TheTextInMemoryIsTheFileOnDisk) {
+  for (const NormaliseCase& c : kCases) EXPECT_EQ(NormaliseObservationText(c.in), c.out) << c.what;
 }
 
 TEST(NormaliseInputFile, KeepsThePermissionBits) {
@@ -131,8 +171,8 @@ TEST(NormaliseInputFile, RepairedCopyThatCannotBeMadeLeavesTheFileUntouched) {
   EXPECT_EQ(StatusOf(NormaliseInputFile, input, &message), 5);
   EXPECT_NE(message.find("input.qvr"), std::string::npos) << message;
   EXPECT_EQ(ReadFileBytes(input), "1 2 3\n4 5 6\n");
-  // A temporary made before the failure stays.
-  EXPECT_EQ(ReadFileBytes(dir.File("input.qvk")), "1 2 3\n4 5 6");
+  // The temporary made before the failure is removed again.
+  EXPECT_FALSE(FileExists(dir.File("input.qvk")));
 }
 
 TEST(NormaliseInputFile, NameWithoutDotAndNamesThatWouldBeTheirOwnTemporary) {

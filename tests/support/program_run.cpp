@@ -16,13 +16,20 @@ namespace {
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
+void ClosePipe(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
 // This process's environment with the entries of `changes` set or unset.
 std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
   for (const std::string& change : changes) {
     const std::string name = change.substr(0, change.find('='));
-    std::erase_if(env, [&](const std::string& e) { return e.compare(0, name.size() + 1, name + "=") == 0; });
+    std::erase_if(env, [&](const std::string& e) {
+      return e.compare(0, name.size() + 1, name + "=") == 0;
+    });
     if (change.find('=') != std::string::npos) env.push_back(change);
   }
   return env;
@@ -30,9 +37,9 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
 
 }  // namespace
 
-ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::string& directory, const std::optional<std::string>& input,
-                         int timeoutSeconds, const std::vector<std::string>& environment) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& directory, const std::optional<std::string>& input,
+                           const std::vector<std::string>& environment) {
   // Made before the fork: the child only calls what is safe after one.
   std::vector<std::string> envStrings = ChildEnvironment(environment);
   std::vector<char*> envp;
@@ -47,12 +54,14 @@ ProgramResult RunProcess(const std::string& program, const std::vector<std::stri
   int inPipe[2] = {-1, -1};
   int outPipe[2];
   int errPipe[2];
-  if (input && pipe(inPipe) != 0) throw std::runtime_error("pipe");
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe");
+  // Close-on-exec: the pipes of one child never reach another one.
+  if (input && pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe");
 
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork");
-  if (child == 0) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
     if (input) {
       dup2(inPipe[0], STDIN_FILENO);
     } else {
@@ -61,8 +70,6 @@ ProgramResult RunProcess(const std::string& program, const std::vector<std::stri
     }
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
-    for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-      if (fd > 2) close(fd);
     if (chdir(directory.c_str()) != 0) _exit(126);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
@@ -70,62 +77,67 @@ ProgramResult RunProcess(const std::string& program, const std::vector<std::stri
 
   close(outPipe[1]);
   close(errPipe[1]);
-  std::string pendingInput;
-  int inFd = -1;
+  outFd_ = outPipe[0];
+  errFd_ = errPipe[0];
+  SetNonBlocking(outFd_);
+  SetNonBlocking(errFd_);
   if (input) {
     close(inPipe[0]);
-    inFd = inPipe[1];
-    pendingInput = *input;
-    SetNonBlocking(inFd);
-    if (pendingInput.empty()) {
-      close(inFd);
-      inFd = -1;
-    }
+    inFd_ = inPipe[1];
+    pendingInput_ = *input;
+    SetNonBlocking(inFd_);
+    if (pendingInput_.empty()) ClosePipe(inFd_);
   }
-  SetNonBlocking(outPipe[0]);
-  SetNonBlocking(errPipe[0]);
+}
 
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  ClosePipe(inFd_);
+  ClosePipe(outFd_);
+  ClosePipe(errFd_);
+}
+
+ProgramResult ChildProcess::Wait(int timeoutSeconds) {
   ProgramResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  int outFd = outPipe[0];
-  int errFd = errPipe[0];
   bool killed = false;
-  while (outFd >= 0 || errFd >= 0) {
+  while (outFd_ >= 0 || errFd_ >= 0) {
     pollfd fds[3];
     int count = 0;
-    if (outFd >= 0) fds[count++] = {outFd, POLLIN, 0};
-    if (errFd >= 0) fds[count++] = {errFd, POLLIN, 0};
-    if (inFd >= 0) fds[count++] = {inFd, POLLOUT, 0};
+    if (outFd_ >= 0) fds[count++] = {outFd_, POLLIN, 0};
+    if (errFd_ >= 0) fds[count++] = {errFd_, POLLIN, 0};
+    if (inFd_ >= 0) fds[count++] = {inFd_, POLLOUT, 0};
     poll(fds, static_cast<nfds_t>(count), 100);
     char buffer[65536];
     for (int i = 0; i < count; ++i) {
       if (fds[i].revents == 0) continue;
-      if (fds[i].fd == inFd) {
-        const ssize_t n = write(inFd, pendingInput.data(), pendingInput.size());
-        if (n > 0) pendingInput.erase(0, static_cast<std::size_t>(n));
-        if (n < 0 && errno != EAGAIN) pendingInput.clear();
-        if (pendingInput.empty()) {
-          close(inFd);
-          inFd = -1;
-        }
+      if (fds[i].fd == inFd_) {
+        const ssize_t n = write(inFd_, pendingInput_.data(), pendingInput_.size());
+        if (n > 0) pendingInput_.erase(0, static_cast<std::size_t>(n));
+        if (n < 0 && errno != EAGAIN) pendingInput_.clear();
+        if (pendingInput_.empty()) ClosePipe(inFd_);
         continue;
       }
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
-        (fds[i].fd == outFd ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+        (fds[i].fd == outFd_ ? result.out : result.err)
+            .append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0 || errno != EAGAIN) {
-        close(fds[i].fd);
-        (fds[i].fd == outFd ? outFd : errFd) = -1;
+        ClosePipe(fds[i].fd == outFd_ ? outFd_ : errFd_);
       }
     }
     if (!killed && std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
+      kill(pid_, SIGKILL);
       killed = true;
     }
   }
-  if (inFd >= 0) close(inFd);
+  ClosePipe(inFd_);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(pid_, &status, 0);
+  reaped_ = true;
   if (WIFEXITED(status)) {
     result.exitStatus = WEXITSTATUS(status);
   } else if (WIFSIGNALED(status)) {
@@ -134,7 +146,21 @@ ProgramResult RunProcess(const std::string& program, const std::vector<std::stri
   return result;
 }
 
+ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& directory, const std::optional<std::string>& input,
+                         int timeoutSeconds, const std::vector<std::string>& environment) {
+  ChildProcess child(program, args, directory, input, environment);
+  return child.Wait(timeoutSeconds);
+}
+
 ProgramResult RunOrbit(const std::string& directory, const std::optional<std::string>& input,
                        int timeoutSeconds, const std::vector<std::string>& environment) {
   return RunProcess(ORBIT_EXECUTABLE, {}, directory, input, timeoutSeconds, environment);
 }
+
+#ifdef ORBIT_TOOLS_EXECUTABLE
+ProgramResult RunOrbitTools(const std::vector<std::string>& args, const std::string& directory,
+                            const std::optional<std::string>& input, int timeoutSeconds) {
+  return RunProcess(ORBIT_TOOLS_EXECUTABLE, args, directory, input, timeoutSeconds);
+}
+#endif

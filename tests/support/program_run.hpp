@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +14,38 @@ struct ProgramResult {
   std::string err;       // standard error
 };
 
-// Runs a program in `directory` with `input` as its standard input (a pipe
-// that is closed after the bytes; no input means /dev/null). Standard output
-// and standard error are collected. The child is killed after
-// `timeoutSeconds`. `environment` holds "NAME=value" entries set for the
-// child on top of this process's environment ("NAME" alone unsets NAME).
+// A program started in `directory` with `input` as its standard input (a
+// pipe that is closed after the bytes; no input means /dev/null), its
+// standard output and standard error collected. None of the test's own
+// descriptors reach it, so several can run at once. `environment` holds
+// "NAME=value" entries set for the child on top of this process's
+// environment ("NAME" alone unsets NAME).
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::string& directory,
+               const std::optional<std::string>& input = std::nullopt,
+               const std::vector<std::string>& environment = {});
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  // Kills a child that was never waited for.
+  ~ChildProcess();
+
+  pid_t pid() const { return pid_; }
+  // Feeds the input, collects the output until the child ends and reaps it;
+  // the child is killed after `timeoutSeconds`.
+  ProgramResult Wait(int timeoutSeconds = 300);
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int inFd_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  std::string pendingInput_;
+};
+
+// Runs a program to its end, the same way.
 ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& directory,
                          const std::optional<std::string>& input = std::nullopt,
@@ -28,3 +57,8 @@ ProgramResult RunOrbit(const std::string& directory,
                        const std::optional<std::string>& input = std::nullopt,
                        int timeoutSeconds = 300,
                        const std::vector<std::string>& environment = {});
+
+// The orbit-tools program of this build, run the same way with `args`.
+ProgramResult RunOrbitTools(const std::vector<std::string>& args, const std::string& directory,
+                            const std::optional<std::string>& input = std::nullopt,
+                            int timeoutSeconds = 300);

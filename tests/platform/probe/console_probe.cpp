@@ -1,5 +1,6 @@
 // Polls the console for keys the way the orbit search does, for the console
-// tests. Prints "ready" once the console is set up and "key <k>" for every
+// tests. Clears the screen (which writes escape codes only to a terminal that
+// shows them) and prints "ready" once the console is set up and "key <k>" for every
 // key other than "a"; "a" ends the program with status 0 through the same
 // path as the orbit program. With an argument N it gives up after N polls
 // that found no key and ends with status 7.
@@ -20,6 +21,7 @@ void Probe() {
   TerminalConsole console;
   ConsoleScope scope(console);
   Console& c = ActiveConsole();
+  c.ClearScreen();
   c.WriteLine("ready");
   c.Flush();
   long idlePolls = 0;

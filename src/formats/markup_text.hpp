@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text put into SVG and HTML documents.
+
+// Text escaped for the content of an element and for an attribute value in
+// double or single quotes, in XML and in HTML alike: & < > " ' as
+// character references; the control characters that XML 1.0 does not
+// allow (every one below code 32 but tab, line feed and carriage return,
+// and DEL) as U+FFFD. UTF-8 is passed through as it is.
+std::string EscapeMarkup(std::string_view text);
+
+// A number's text with a leading "-" replaced by the minus sign U+2212,
+// for labels set in type ("−0.05").
+std::string WithMinusSign(std::string text);

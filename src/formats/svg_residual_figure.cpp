@@ -1,0 +1,118 @@
+#include "formats/svg_residual_figure.hpp"
+
+#include <cmath>
+
+#include "formats/markup_text.hpp"
+#include "formats/shown_numbers.hpp"
+#include "formats/svg_canvas.hpp"
+#include "formats/svg_figure_layout.hpp"
+#include "formats/svg_figure_parts.hpp"
+
+namespace {
+
+constexpr const char* kRoot = ".residual-figure";
+constexpr std::size_t kLongestTitle = 64;
+constexpr Extended kOffScaleSize = 5;  // px, the triangle's half base
+
+std::string FigureCss() {
+  const std::string r = kRoot;
+  return SharedFigureCss(kRoot) +
+         r + " .zero { stroke: #5a5a5a; stroke-width: 1; }\n" +
+         r + " .off-scale { fill: #c8102e; stroke: none; }\n" +
+         r + " .in-use .off-scale { fill: #1d3f8f; }\n" +
+         r + " .off-scale-value { font-size: 10.5px; }\n";
+}
+
+// Draws one panel: its frame, ticks, zero line and a mark per measure.
+// `valueOf` picks the panel's residual of a point.
+template <typename ValueOf>
+void DrawPanel(SvgCanvas& canvas, const ResidualFigure& figure, const ResidualFigureLayout& layout,
+               const PageBox& panel, const ValueToPage& y, std::string_view classes,
+               std::string_view axisTitle, bool timeLabels, ValueOf valueOf, bool* offScale) {
+  canvas.BeginGroup(classes);
+  DrawGrid(canvas, panel, layout.timeTicks, layout.time, layout.valueTicks, y);
+  canvas.Line({panel.left, y(0)}, {panel.Right(), y(0)}, "zero");
+  for (const ResidualPoint& p : figure.points) {
+    const Extended value = valueOf(p);
+    canvas.BeginGroup(p.inUse ? "residual in-use" : "residual excluded");
+    canvas.Title(FixedText(p.epoch, 3) + (p.inUse ? "" : " (excluded)") + ": " +
+                 WithMinusSign(FixedText(value, 4)) + "\xE2\x80\xB3");
+    const Extended x = layout.time(p.epoch);
+    if (std::fabs(value) <= layout.valueLimit) {
+      DrawMeasureMark(canvas, {x, y(value)}, p.inUse);
+    } else {
+      // At the edge the residual points to, with its value beside it.
+      *offScale = true;
+      const Extended sense = value > 0 ? 1 : -1;
+      const Extended edge = y(sense * layout.valueLimit);
+      const Extended inward = value > 0 ? 1 : -1;  // page y grows downwards
+      canvas.Polygon({{x, edge}, {x - kOffScaleSize, edge + inward * 8},
+                      {x + kOffScaleSize, edge + inward * 8}},
+                     "off-scale");
+      canvas.Text({x + kOffScaleSize + 3, edge + inward * 9},
+                  WithMinusSign(FixedText(value, DecimalsForDigits(value, 3))),
+                  "off-scale-value");
+    }
+    canvas.EndGroup();
+  }
+  canvas.Rect({panel.left, panel.top}, panel.width, panel.height, "frame");
+  DrawLeftTicks(canvas, panel, layout.valueTicks, y, layout.valueExponent);
+  for (const Extended v : layout.timeTicks.values) {
+    const Extended at = layout.time(v);
+    canvas.Line({at, panel.Bottom()}, {at, panel.Bottom() - 5}, "tick");
+    canvas.Line({at, panel.top}, {at, panel.top + 5}, "tick");
+    if (timeLabels)
+      canvas.Text({at, panel.Bottom() + 15}, TickLabel(layout.timeTicks, v), "tick-label",
+                  TextAnchor::kMiddle);
+  }
+  const std::string unit =
+      layout.valueExponent == 0 ? "arcsec" : PowerOfTen(layout.valueExponent) + " arcsec";
+  canvas.Text({panel.left - 56, panel.top + panel.height / 2},
+              std::string(axisTitle) + " (" + unit + ")", "axis-title", TextAnchor::kMiddle, -90);
+  canvas.EndGroup();
+}
+
+}  // namespace
+
+std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& name) {
+  const ResidualFigureLayout layout = LayOutResidualFigure(figure);
+  SvgCanvas canvas(layout.width, layout.height, "residual-figure", "Residuals of " + name,
+                   FigureCss());
+  canvas.Rect({0, 0}, layout.width, layout.height, "background");
+  const PageBox& upper = layout.rhoPanel;
+  canvas.Text({upper.left, 26}, ShortenedTitle(name, kLongestTitle), "title");
+  std::string counts = std::to_string(figure.inUseCount) + " in use";
+  if (figure.excludedCount > 0) counts += ", " + std::to_string(figure.excludedCount) + " excluded";
+  canvas.Text({upper.left, 46},
+              "Observed \xE2\x88\x92 computed (" + counts + ")",
+              "subtitle");
+
+  bool offScale = false;
+  DrawPanel(canvas, figure, layout, layout.rhoPanel, layout.rhoValue, "panel rho",
+            "d\xCF\x81", false, [](const ResidualPoint& p) { return p.dRho; },
+            &offScale);
+  DrawPanel(canvas, figure, layout, layout.arcPanel, layout.arcValue, "panel arc",
+            "\xCF\x81\xC2\xB7" "d\xCE\xB8", true,
+            [](const ResidualPoint& p) { return p.arc; }, &offScale);
+  const PageBox& lower = layout.arcPanel;
+  canvas.Text({lower.left + lower.width / 2, lower.Bottom() + 34}, "epoch (year)", "axis-title",
+              TextAnchor::kMiddle);
+
+  const Extended column = lower.width / 3;
+  canvas.BeginGroup("legend");
+  DrawLegendEntry(canvas, {lower.left, layout.legendTop},
+                  "measure in use (" + std::to_string(figure.inUseCount) + ")", "in-use",
+                  [&](PagePoint c) { DrawMeasureMark(canvas, c, true); });
+  if (figure.excludedCount > 0)
+    DrawLegendEntry(canvas, {lower.left + column, layout.legendTop},
+                    "excluded measure (" + std::to_string(figure.excludedCount) + ")",
+                    "excluded", [&](PagePoint c) { DrawMeasureMark(canvas, c, false); });
+  if (offScale)
+    DrawLegendEntry(canvas, {lower.left + 2 * column, layout.legendTop},
+                    "off the scale", "excluded", [&](PagePoint c) {
+                      canvas.Polygon({{c.x, c.y - 5}, {c.x - 5, c.y + 3}, {c.x + 5, c.y + 3}},
+                                     "off-scale");
+                    });
+  canvas.EndGroup();
+  return canvas.Finish();
+}

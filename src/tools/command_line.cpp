@@ -1,0 +1,118 @@
+#include "tools/command_line.hpp"
+
+#include <cctype>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/result_file.hpp"
+#include "platform/run_error.hpp"
+#include "platform/standard_streams.hpp"
+#include "tools/subcommands.hpp"
+
+namespace {
+
+constexpr const char* kProgram = "orbit-tools";
+
+// Help text ends with a line end, whatever the formatter leaves.
+void WriteHelp(std::string text) {
+  if (text.empty() || text.back() != '\n') text += '\n';
+  WriteStandardOutput(text);
+}
+
+[[noreturn]] void StopOnUsage(const std::string& problem, const std::string& helpCommand) {
+  // A usage message is the program's own, not a run-time error of a file.
+  throw RunStop(static_cast<int>(RunErrorCode::kUsageError),
+                std::string(kProgram) + ": " + problem + " (see " + helpCommand + ")");
+}
+
+constexpr const char* kStatusFooter =
+    "Exit status:\n"
+    "  0          done\n"
+    "  1          check found something to warn about\n"
+    "  2 ... 215  a run-time error of orbit: a file missing or unreadable, or one\n"
+    "             that orbit would stop on (the message says which)\n"
+    "  64         a command line orbit-tools cannot take\n"
+    "  65         a file that is not what it must be: a malformed output.txt or\n"
+    "             pair.txt, a report that belongs to another input.txt\n"
+    "See the section \"orbit-tools\" of README.md.";
+
+// The subcommand the first argument names, when it names none of them: an
+// unknown verb is a usage error of its own.
+void StopOnUnknownSubcommand(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments[0].empty() || arguments[0][0] == '-') return;
+  std::string known;
+  for (const Subcommand* s : Subcommands()) {
+    if (arguments[0] == s->name) return;
+    known += known.empty() ? "" : ", ";
+    known += s->name;
+  }
+  StopOnUsage("unknown subcommand \"" + arguments[0] + "\"; the subcommands are " + known,
+              std::string(kProgram) + " --help");
+}
+
+}  // namespace
+
+void AddFolderOption(CLI::App& command, PairFolder& folder) {
+  command.add_option("-C,--directory", folder.directory,
+                     "The pair's folder (default: the current directory)")
+      ->type_name("DIR");
+}
+
+void AddOutputOption(CLI::App& command, std::string& path) {
+  command.add_option("-o,--output", path, "Write the result to FILE (default: standard output)")
+      ->type_name("FILE");
+}
+
+void WriteResult(const std::string& path, std::string_view result) {
+  if (path.empty() || path == "-") {
+    WriteStandardOutput(result);
+  } else {
+    WriteResultFile(path, result);
+  }
+}
+
+int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::string& version) {
+  CLI::App app("Companion of orbit: works on the folder of one pair after (or before) a run.",
+               kProgram);
+  app.set_version_flag("--version", version, "Print the version and exit");
+  app.require_subcommand(1);
+  app.footer(kStatusFooter);
+
+  std::vector<std::pair<CLI::App*, SubcommandAction>> commands;
+  for (const Subcommand* s : Subcommands()) {
+    CLI::App* command = app.add_subcommand(s->name, s->summary);
+    command->footer(kStatusFooter);
+    commands.emplace_back(command, s->addOptions(*command));
+  }
+
+  StopOnUnknownSubcommand(arguments);
+  // CLI11 takes the arguments last to first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    WriteHelp(app.help());
+    return 0;
+  } catch (const CLI::CallForAllHelp&) {
+    WriteHelp(app.help("", CLI::AppFormatMode::All));
+    return 0;
+  } catch (const CLI::CallForVersion&) {
+    WriteStandardOutput(version + "\n");
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    std::string help = std::string(kProgram) + " --help";
+    for (const CLI::App* chosen : app.get_subcommands())
+      help = std::string(kProgram) + " " + chosen->get_name() + " --help";
+    std::string problem = error.what();
+    if (!problem.empty()) problem[0] = static_cast<char>(std::tolower(problem[0]));
+    StopOnUsage(problem, help);
+  }
+
+  for (const auto& [command, action] : commands) {
+    if (!command->parsed()) continue;
+    const int status = action();
+    FlushStandardOutput();
+    return status;
+  }
+  StopOnUsage("no subcommand given", std::string(kProgram) + " --help");
+}

@@ -1,0 +1,20 @@
+#include "tools/subcommands.hpp"
+
+// Each subcommand is defined in its own file, src/tools/<name>_command.cpp.
+extern const Subcommand kCheckCommand;
+extern const Subcommand kPlotCommand;
+extern const Subcommand kResidualsCommand;
+extern const Subcommand kPageCommand;
+extern const Subcommand kErrorsCommand;
+
+const std::vector<const Subcommand*>& Subcommands() {
+  // In the order the help lists them; a new subcommand is one line here.
+  static const std::vector<const Subcommand*> all = {
+      &kCheckCommand,
+      &kPlotCommand,
+      &kResidualsCommand,
+      &kPageCommand,
+      &kErrorsCommand,
+  };
+  return all;
+}

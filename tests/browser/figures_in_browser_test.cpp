@@ -1,0 +1,204 @@
+// The figures and the page as headless Chromium shows them: screenshots
+// that must not be blank and must show the primary's cross where the
+// figure's mapping puts it, no problem reported by the browser (the page's
+// content security policy makes any fetch one), and the page's elements as
+// the browser parsed them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "analysis/finished_run.hpp"
+#include "analysis/orbit_figure.hpp"
+#include "formats/svg_figure_layout.hpp"
+#include "support/browser/headless_browser.hpp"
+#include "support/browser/png_image.hpp"
+#include "support/files.hpp"
+#include "support/program_run.hpp"
+#include "support/tools/written_run.hpp"
+
+namespace {
+
+// Screenshots stay here after the run, for a person to look at.
+const char* const kScreenshotDir = "screenshots";
+
+class InBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::optional<std::string> found = FindChromium();
+    if (found) {
+      browser_ = *found;
+      return;
+    }
+    const char* message =
+        "Chromium not found (set ORBIT_CHROMIUM or put chromium on PATH; "
+        "scripts/install-packages.sh test installs it)";
+    if (BrowserRequired()) FAIL() << message;
+    std::fprintf(stderr, "\n*** SKIPPING THE BROWSER TESTS: %s ***\n\n", message);
+    GTEST_SKIP() << message;
+  }
+
+  // A screenshot of a file, kept as screenshots/<name>.png; fails the test
+  // when the browser fails, reports a problem of the page, or leaves no
+  // image or a blank one.
+  PngImage Shoot(const std::string& file, const std::string& name, int width, int height) {
+    std::filesystem::create_directories(kScreenshotDir);
+    const std::string png = std::string(kScreenshotDir) + "/" + name + ".png";
+    std::remove(png.c_str());
+    const BrowserRun run = Screenshot(browser_, file, std::filesystem::absolute(png), width, height);
+    EXPECT_EQ(run.result.exitStatus, 0) << run.result.err;
+    EXPECT_EQ(run.pageProblems, std::vector<std::string>{}) << name;
+    PngImage image;
+    std::string problem;
+    if (!ReadPng(png, image, problem)) {
+      ADD_FAILURE() << name << ": no screenshot: " << problem;
+      return image;
+    }
+    EXPECT_EQ(image.width, width);
+    EXPECT_EQ(image.height, height);
+    // Not blank: enough pixels differ from the background of the corner.
+    const PngImage::Pixel background = image.At(0, 0);
+    long drawn = 0;
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x) {
+        const PngImage::Pixel p = image.At(x, y);
+        drawn += std::abs(p.r - background.r) + std::abs(p.g - background.g) +
+                     std::abs(p.b - background.b) > 60
+                     ? 1
+                     : 0;
+      }
+    EXPECT_GT(drawn, image.width * image.height / 100) << name << " is blank";
+    return image;
+  }
+
+  std::string browser_;
+};
+
+// The cross is black; the page around it white (or a light grid line).
+bool Dark(const PngImage::Pixel& p) { return p.r < 70 && p.g < 70 && p.b < 70; }
+bool Light(const PngImage::Pixel& p) { return p.r > 150 || p.g > 150 || p.b > 150; }
+
+// Whether the primary's cross (arms of 7 px, 2.2 px thick) is drawn at
+// (x, y): dark at the centre and along both arms, light between the arms
+// and beyond their ends.
+bool CrossAt(const PngImage& image, int x, int y) {
+  for (const auto& [dx, dy] : {std::pair{0, 0}, {5, 0}, {-5, 0}, {0, 5}, {0, -5}})
+    if (!Dark(image.At(x + dx, y + dy))) return false;
+  for (const auto& [dx, dy] : {std::pair{4, 4}, {-4, 4}, {4, -4}, {-4, -4}, {10, 0}, {-10, 0}})
+    if (!Light(image.At(x + dx, y + dy))) return false;
+  return true;
+}
+
+// Where the figure of a folder draws the primary, px.
+PagePoint PrimaryOnPage(const std::string& directory, Extended* width, Extended* height) {
+  const PairRun run = ReadFinishedRun(PairFolder{directory});
+  const OrbitFigureLayout layout = LayOutOrbitFigure(MakeOrbitFigure(run));
+  *width = layout.width;
+  *height = layout.height;
+  return layout.sky({0, 0});
+}
+
+TEST_F(InBrowser, AFetchAndAScriptAreReportedAsProblems) {
+  TempDir dir;
+  const std::string head =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"/><meta "
+      "http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src "
+      "'unsafe-inline'\"/><title>t</title></head><body><p>text</p>";
+  WriteFileBytes(dir.File("clean.html"), head + "</body></html>");
+  WriteFileBytes(dir.File("fetching.html"),
+                 head + "<img src=\"missing.png\"/><script>start();</script></body></html>");
+  EXPECT_EQ(DumpDom(browser_, dir.File("clean.html")).pageProblems, std::vector<std::string>{});
+  EXPECT_GE(DumpDom(browser_, dir.File("fetching.html")).pageProblems.size(), 2u);
+}
+
+TEST_F(InBrowser, TheOrbitFigureShowsThePrimarysCrossWhereItsMappingPutsIt) {
+  for (const char* name : {"gj765.2", "eccentric"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFigureFolder(name, dir.path());
+    const ProgramResult plot = RunOrbitTools({"plot", "-o", "orbit.svg"}, dir.path());
+    ASSERT_EQ(plot.exitStatus, 0) << plot.err;
+    Extended width = 0, height = 0;
+    const PagePoint primary = PrimaryOnPage(dir.path(), &width, &height);
+    const PngImage image = Shoot(dir.File("orbit.svg"), std::string("orbit-") + name,
+                                 static_cast<int>(std::ceil(width)),
+                                 static_cast<int>(std::ceil(height)));
+    const int x = static_cast<int>(std::floor(primary.x));
+    const int y = static_cast<int>(std::floor(primary.y));
+    EXPECT_TRUE(CrossAt(image, x, y)) << "at (" << x << ", " << y << ")";
+  }
+}
+
+TEST_F(InBrowser, TheResidualFigure) {
+  TempDir dir;
+  WriteFigureFolder("synthetic-outliers", dir.path());
+  const ProgramResult residuals = RunOrbitTools({"residuals", "-o", "residuals.svg"}, dir.path());
+  ASSERT_EQ(residuals.exitStatus, 0) << residuals.err;
+  Shoot(dir.File("residuals.svg"), "residuals-synthetic-outliers", 640, 510);
+}
+
+// The value cells of the elements table in a document as the browser
+// serialised it, by element.
+std::map<std::string, std::string> ElementValues(const std::string& dom) {
+  std::map<std::string, std::string> values;
+  const std::string row = "<tr data-element=\"";
+  const std::string cell = "<td class=\"value\">";
+  for (std::size_t at = dom.find(row); at != std::string::npos; at = dom.find(row, at + 1)) {
+    const std::size_t keyEnd = dom.find('"', at + row.size());
+    const std::size_t value = dom.find(cell, keyEnd) + cell.size();
+    values[dom.substr(at + row.size(), keyEnd - at - row.size())] =
+        dom.substr(value, dom.find("</td>", value) - value);
+  }
+  return values;
+}
+
+TEST_F(InBrowser, ThePageOnAPhoneADesktopAndPaper) {
+  TempDir dir;
+  WriteFigureFolder("gj765.2", dir.path());
+  WriteFileBytes(dir.File("pair.txt"),
+                 "name = GJ 765.2\nwds = 19464+3344\nra = 19 46 24.25\ndec = +33 44 00.0\n"
+                 "parallax = 33.0 +- 1.2\n");
+  const ProgramResult page = RunOrbitTools({"page", "-o", "orbit.html"}, dir.path());
+  ASSERT_EQ(page.exitStatus, 0) << page.err;
+  const std::string file = dir.File("orbit.html");
+  Shoot(file, "page-phone", 390, 2600);
+  Shoot(file, "page-desktop", 1280, 1800);
+
+  // At 800 px the orbit figure stands at its own size (640 px) in one
+  // column, 24 px from the left: its primary's cross is in that column.
+  const PngImage image = Shoot(file, "page-800", 800, 2400);
+  Extended width = 0, height = 0;
+  const PagePoint primary = PrimaryOnPage(dir.path(), &width, &height);
+  bool found = false;
+  for (int dx = -2; dx <= 2 && !found; ++dx)
+    for (int y = 0; y < image.height && !found; ++y)
+      found = CrossAt(image, 24 + static_cast<int>(std::floor(primary.x)) + dx, y);
+  EXPECT_TRUE(found) << "no cross in the column x = " << 24 + primary.x;
+
+  // Printed: a PDF of A4 pages, with no problem reported.
+  const BrowserRun print =
+      RunBrowser(browser_, {"--print-to-pdf=" + dir.File("orbit.pdf"), "--no-pdf-header-footer"},
+                 file);
+  EXPECT_EQ(print.result.exitStatus, 0) << print.result.err;
+  EXPECT_EQ(print.pageProblems, std::vector<std::string>{});
+  const std::string pdf = ReadFileBytes(dir.File("orbit.pdf"));
+  EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+  // A4 is 595 x 842 points.
+  EXPECT_NE(pdf.find("/MediaBox [0 0 594.9"), std::string::npos) << pdf.substr(0, 2000);
+  EXPECT_NE(pdf.find(" 841.9"), std::string::npos);
+
+  // The elements table as the browser read it is the one written.
+  const BrowserRun dom = DumpDom(browser_, file);
+  EXPECT_EQ(dom.result.exitStatus, 0);
+  EXPECT_EQ(dom.pageProblems, std::vector<std::string>{});
+  const std::map<std::string, std::string> shown = ElementValues(dom.result.out);
+  const std::map<std::string, std::string> written = ElementValues(ReadFileBytes(file));
+  EXPECT_EQ(shown.size(), 7u);
+  EXPECT_EQ(shown, written);
+}
+
+}  // namespace

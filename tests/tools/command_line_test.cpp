@@ -1,0 +1,91 @@
+// The command line of orbit-tools: help, version, usage errors, -C.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/files.hpp"
+#include "support/program_run.hpp"
+
+namespace {
+
+TEST(ToolsCommandLine, HelpAndVersionGoToStandardOutput) {
+  TempDir dir;
+  ProgramResult r = RunOrbitTools({"--help"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Usage: orbit-tools [OPTIONS] SUBCOMMAND"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("  check "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Exit status:"), std::string::npos) << r.out;
+
+  r = RunOrbitTools({"check", "--help"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_NE(r.out.find("Usage: orbit-tools check [OPTIONS]"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("-C,--directory DIR"), std::string::npos) << r.out;
+
+  r = RunOrbitTools({"--version"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.out, "orbit-tools " ORBIT_VERSION_FOR_TESTS "\n");
+  // Nothing was read or made.
+  EXPECT_FALSE(FileExists(dir.File("output.txt")));
+}
+
+TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } kCases[] = {
+      {{}, "orbit-tools: a subcommand is required (see orbit-tools --help)\n"},
+      // The list goes on with every other subcommand.
+      {{"chek"}, "orbit-tools: unknown subcommand \"chek\"; the subcommands are check"},
+      {{"check", "--frobnicate"},
+       "orbit-tools: the following argument was not expected: --frobnicate (see orbit-tools "
+       "check --help)\n"},
+      {{"check", "pairs/x"},
+       "orbit-tools: the following argument was not expected: pairs/x (see orbit-tools check "
+       "--help)\n"},
+      {{"check", "-C"},
+       "orbit-tools: --directory: 1 required DIR missing (see orbit-tools check --help)\n"},
+      {{"--frobnicate"}, "orbit-tools: a subcommand is required"},
+  };
+  TempDir dir;
+  for (const auto& c : kCases) {
+    const ProgramResult r = RunOrbitTools(c.args, dir.path());
+    EXPECT_EQ(r.exitStatus, 64) << c.message;
+    EXPECT_EQ(r.out, "") << c.message;
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST(ToolsCommandLine, TheFolderOptionAndAFolderThatIsNotThere) {
+  TempDir dir;
+  WriteFileBytes(
+      dir.File("input.txt"),
+      "2000.5 151.7 0.035\n2001.5 152.7 0.036\n2002.5 153.7 0.036\n2003.5 154.7 0.036\n");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"check", "-C", dir.path()},
+        std::vector<std::string>{"check", "--directory", dir.path()},
+        std::vector<std::string>{"check", "--directory=" + dir.path()}}) {
+    const ProgramResult r = RunOrbitTools(args, "/");
+    EXPECT_EQ(r.exitStatus, 0) << args.back() << r.err;
+    EXPECT_EQ(r.out.rfind(dir.File("input.txt") + ": note: 4 measures\n", 0), 0u) << r.out;
+  }
+  const ProgramResult r = RunOrbitTools({"check", "-C", dir.File("none")}, "/");
+  EXPECT_EQ(r.exitStatus, 3);
+  EXPECT_EQ(r.err, "Runtime error 3: path not found: " + dir.File("none") +
+                       " is not a directory (No such file or directory)\n");
+}
+
+// A result that cannot be written is a failure, never status 0.
+TEST(ToolsCommandLine, StandardOutputThatCannotBeWritten) {
+  TempDir dir;
+  WriteFileBytes(dir.File("input.txt"), "2000.5 151.7 0.035\n");
+  const ProgramResult r = RunProcess(
+      "/bin/sh", {"-c", std::string("'") + ORBIT_TOOLS_EXECUTABLE + "' check > /dev/full"},
+      dir.path());
+  EXPECT_EQ(r.exitStatus, 101) << r.err;
+  EXPECT_NE(r.err.find("Runtime error 101: disk write error: standard output"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// The layers of orbit-tools stand on geometry, observations and motion: no
+// file of analysis, formats or tools (nor its main file) includes the orbit
+// search, the pipeline or the run of orbit; analysis includes neither
+// formats nor tools, and formats does not include tools.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/files.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The project headers a source file includes ("layer/name.hpp").
+std::vector<std::string> IncludesOf(const fs::path& file) {
+  std::vector<std::string> includes;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const std::string directive = "#include \"";
+    if (line.rfind(directive, 0) == 0)
+      includes.push_back(line.substr(directive.size(), line.find('"', directive.size()) -
+                                                           directive.size()));
+  }
+  return includes;
+}
+
+TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
+  const struct {
+    const char* layer;
+    std::vector<std::string> forbidden;
+  } kLayers[] = {
+      {"analysis", {"search/", "pipeline/", "run/", "formats/", "tools/"}},
+      {"formats", {"search/", "pipeline/", "run/", "tools/"}},
+      {"tools", {"search/", "pipeline/", "run/"}},
+  };
+  long files = 0;
+  for (const auto& layer : kLayers) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(SourceDir() + "/src/" + layer.layer)) {
+      ++files;
+      for (const std::string& include : IncludesOf(entry.path()))
+        for (const std::string& prefix : layer.forbidden)
+          EXPECT_NE(include.rfind(prefix, 0), 0u) << entry.path() << " includes " << include;
+    }
+  }
+  EXPECT_GE(files, 10);
+  for (const std::string& include : IncludesOf(SourceDir() + "/src/tools_main.cpp"))
+    for (const char* prefix : {"search/", "pipeline/", "run/"})
+      EXPECT_NE(include.rfind(prefix, 0), 0u) << "src/tools_main.cpp includes " << include;
+}
+
+}  // namespace
