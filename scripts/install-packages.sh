@@ -33,6 +33,7 @@ test_packages=(
   libgmock-dev
   libbenchmark-dev    # the benchmarks
   libpugixml-dev      # tests of the SVG plots
+  libcsv-dev          # tests of the CSV output (a standard parser)
   chromium            # tests of the HTML pages (headless)
   libpng-dev          # the browser tests: reading their screenshots
   clang               # the fuzz targets (libFuzzer)

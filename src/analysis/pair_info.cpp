@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/shown_text.hpp"
+#include "analysis/utf8_text.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
@@ -45,42 +46,6 @@ std::vector<std::string_view> Words(std::string_view s) {
     words.push_back(s.substr(pos, end - pos));
     pos = end;
   }
-}
-
-// True when the bytes are well-formed UTF-8 (no overlong forms, no
-// surrogates, nothing beyond U+10FFFF).
-bool IsUtf8(std::string_view s) {
-  for (std::size_t k = 0; k < s.size();) {
-    const auto c = static_cast<unsigned char>(s[k]);
-    std::size_t extra = 0;
-    unsigned long code = 0;
-    if (c < 0x80) {
-      ++k;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-      code = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      code = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      code = c & 0x07;
-    } else {
-      return false;
-    }
-    if (k + extra >= s.size()) return false;
-    for (std::size_t j = 1; j <= extra; ++j) {
-      const auto d = static_cast<unsigned char>(s[k + j]);
-      if ((d & 0xC0) != 0x80) return false;
-      code = (code << 6) | (d & 0x3F);
-    }
-    const unsigned long smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < smallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-    k += extra + 1;
-  }
-  return true;
 }
 
 bool IsPrintableAscii(std::string_view s) {
@@ -185,42 +150,13 @@ bool Sexagesimal(const std::string_view parts[3], Extended* value) {
 }
 
 Extended RightAscension(std::string_view v, const LineFault& fault) {
-  std::string_view parts[3];
-  Extended hours = 0;
-  Extended degrees = 0;
-  if (SexagesimalParts(v, "hms", parts)) {
-    if (Sexagesimal(parts, &hours) && hours < 24) return hours * 15;
-  } else if (PlainNumber(v, &degrees) && degrees < 360) {
-    return degrees;
-  }
-  fault.Fail(
-      "a right ascension is \"hh mm ss.s\", \"hh:mm:ss.s\" or \"hhhmmmss.ss\" (hours "
-      "below 24, minutes and seconds below 60) or decimal degrees below 360, not " +
-      ShownText(v));
+  if (const std::optional<Extended> degrees = ParseRightAscension(v)) return *degrees;
+  fault.Fail(kRightAscensionForms + std::string(", not ") + ShownText(v));
 }
 
 Extended Declination(std::string_view v, const LineFault& fault) {
-  std::string_view rest = v;
-  Extended sign = 1;
-  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
-    if (rest[0] == '-') sign = -1;
-    rest.remove_prefix(1);
-  }
-  std::string_view parts[3];
-  Extended degrees = 0;
-  bool ok = false;
-  if (SexagesimalParts(rest, nullptr, parts)) {
-    ok = Sexagesimal(parts, &degrees);
-  } else {
-    ok = PlainNumber(rest, &degrees);
-  }
-  if (!ok || degrees > 90) {
-    fault.Fail(
-        "a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
-        "60) or decimal degrees, within -90 ... +90, not " +
-        ShownText(v));
-  }
-  return sign * degrees;
+  if (const std::optional<Extended> degrees = ParseDeclination(v)) return *degrees;
+  fault.Fail(kDeclinationForms + std::string(", not ") + ShownText(v));
 }
 
 Parallax ParallaxValue(std::string_view v, const LineFault& fault) {
@@ -255,6 +191,33 @@ std::optional<Parallax> ParseParallax(std::string_view text) {
   }
   if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
   return p;
+}
+
+std::optional<Extended> ParseRightAscension(std::string_view v) {
+  std::string_view parts[3];
+  Extended hours = 0;
+  Extended degrees = 0;
+  if (SexagesimalParts(v, "hms", parts)) {
+    if (Sexagesimal(parts, &hours) && hours < 24) return hours * 15;
+  } else if (PlainNumber(v, &degrees) && degrees < 360) {
+    return degrees;
+  }
+  return std::nullopt;
+}
+
+std::optional<Extended> ParseDeclination(std::string_view v) {
+  std::string_view rest = v;
+  Extended sign = 1;
+  if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
+    if (rest[0] == '-') sign = -1;
+    rest.remove_prefix(1);
+  }
+  std::string_view parts[3];
+  Extended degrees = 0;
+  const bool ok = SexagesimalParts(rest, nullptr, parts) ? Sexagesimal(parts, &degrees)
+                                                         : PlainNumber(rest, &degrees);
+  if (!ok || degrees > 90) return std::nullopt;
+  return sign * degrees;
 }
 
 PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {

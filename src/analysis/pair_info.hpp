@@ -76,3 +76,19 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes);
 // no fields. A file that cannot be read stops the run with its
 // input/output error.
 PairInfo ReadPairInfo(const PairFolder& folder);
+
+// The forms of a right ascension and a declination, as messages name them.
+inline constexpr const char* kRightAscensionForms =
+    "a right ascension is \"hh mm ss.s\", \"hh:mm:ss.s\" or \"hhhmmmss.ss\" (hours "
+    "below 24, minutes and seconds below 60) or decimal degrees below 360";
+inline constexpr const char* kDeclinationForms =
+    "a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
+    "60) or decimal degrees, within -90 ... +90";
+
+// A right ascension (J2000) in one of the forms of pair.txt's "ra".
+// Returns degrees in [0, 360), or nothing when the text is none of them.
+std::optional<Extended> ParseRightAscension(std::string_view text);
+
+// A declination (J2000) in one of the forms of pair.txt's "dec".
+// Returns degrees in [-90, 90], or nothing when the text is none of them.
+std::optional<Extended> ParseDeclination(std::string_view text);

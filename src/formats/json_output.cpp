@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "analysis/utf8_text.hpp"
+#include "formats/number_text.hpp"
+#include "formats/summary_fields.hpp"
+
 namespace {
 
 JsonDocument Number(Extended x) {
@@ -62,6 +66,50 @@ JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
           {"mass_sum", mc->mass ? PercentilesJson(*mc->mass) : JsonDocument(nullptr)}};
 }
 
+JsonDocument Text(const std::string& s) { return AsUtf8(s); }
+
+JsonDocument Whole(const std::optional<long>& n) {
+  return n ? JsonDocument(*n) : JsonDocument(nullptr);
+}
+
+const char* EquinoxName(EquinoxReference equinox) {
+  switch (equinox) {
+    case EquinoxReference::kOfDate: return "date";
+    case EquinoxReference::kFixed: return "fixed";
+    case EquinoxReference::kOfOrbit: break;
+  }
+  return "orbit";
+}
+
+JsonDocument ElementsJson(const ReportElements& el) {
+  JsonDocument json;
+  json["P"] = Number(el.P);
+  json["T"] = Number(el.T);
+  json["e"] = Number(el.e);
+  json["a"] = Number(el.a);
+  json["i"] = Number(el.i);
+  json["node"] = Number(el.node);
+  json["omega"] = Number(el.omega);
+  return json;
+}
+
+void PutCatalogueNumber(const std::optional<CatalogueNumber>& n, const char* value,
+                        const char* decimals, JsonDocument& into) {
+  into[value] = n ? Number(n->value) : JsonDocument(nullptr);
+  into[decimals] = n ? JsonDocument(n->decimals) : JsonDocument(nullptr);
+}
+
+JsonDocument CatalogueElementJson(const CatalogueElement& element) {
+  JsonDocument json;
+  PutCatalogueNumber(element.value, "value", "decimals", json);
+  PutCatalogueNumber(element.error, "error", "error_decimals", json);
+  return json;
+}
+
+JsonDocument MagnitudeJson(const CatalogueMagnitude& m) {
+  return m.value ? Number(m.value->value) : JsonDocument(nullptr);
+}
+
 }  // namespace
 
 JsonDocument ElementErrorsJson(const ElementErrors& e) {
@@ -97,3 +145,93 @@ JsonDocument ElementErrorsJson(const ElementErrors& e) {
 }
 
 std::string JsonText(const JsonDocument& document) { return document.dump(2) + "\n"; }
+
+std::string EphemerisJson(const std::vector<OrbitEphemeris>& orbits) {
+  JsonDocument list = JsonDocument::array();
+  for (const OrbitEphemeris& o : orbits) {
+    JsonDocument orbit;
+    orbit["name"] = Text(o.orbit.name);
+    orbit["wds"] = Text(o.orbit.wds);
+    orbit["discoverer"] = Text(o.orbit.discoverer);
+    orbit["source"] = Text(o.orbit.source);
+    orbit["time_scale"] = o.orbit.scale == EpochScale::kYears ? "years" : "besselian-dates";
+    orbit["elements"] = ElementsJson(o.orbit.elements);
+    orbit["orbit_equinox"] = Number(o.ephemeris.orbitEquinox);
+    orbit["equinox"] = EquinoxName(o.ephemeris.equinox);
+    orbit["ra"] = NumberOrNull(o.orbit.raDegrees);
+    orbit["dec"] = NumberOrNull(o.orbit.decDegrees);
+    orbit["with_errors"] = o.ephemeris.withErrors;
+    JsonDocument rows = JsonDocument::array();
+    for (const EphemerisRow& row : o.ephemeris.rows) {
+      JsonDocument r;
+      r["epoch"] = Number(row.epoch);
+      r["theta"] = PositionAngleAsDouble(row.theta);
+      r["rho"] = Number(row.rho);
+      r["sigma_theta"] = NumberOrNull(row.sigmaTheta);
+      r["sigma_rho"] = NumberOrNull(row.sigmaRho);
+      r["equinox"] = Number(EquinoxOfRow(o.ephemeris, row));
+      rows.push_back(r);
+    }
+    orbit["rows"] = rows;
+    list.push_back(orbit);
+  }
+  JsonDocument document;
+  document["orbits"] = list;
+  return JsonText(document);
+}
+
+std::string CatalogueJson(const std::vector<CatalogueOrbit>& orbits) {
+  JsonDocument list = JsonDocument::array();
+  for (const CatalogueOrbit& o : orbits) {
+    JsonDocument orbit;
+    orbit["line"] = Text(FormatCatalogueLine(o));
+    orbit["source"] = Text(o.source);
+    orbit["position"] = Text(o.position);
+    orbit["ra"] = NumberOrNull(o.raDegrees);
+    orbit["dec"] = NumberOrNull(o.decDegrees);
+    orbit["wds"] = Text(o.wds);
+    orbit["discoverer"] = Text(o.discoverer);
+    orbit["ads"] = Whole(o.ads);
+    orbit["hd"] = Whole(o.hd);
+    orbit["hip"] = Whole(o.hip);
+    orbit["magnitudes"] =
+        JsonDocument::array({MagnitudeJson(o.magnitude1), MagnitudeJson(o.magnitude2)});
+    orbit["P"] = CatalogueElementJson(o.period);
+    orbit["P"]["unit"] = std::string(1, static_cast<char>(o.periodUnit));
+    orbit["a"] = CatalogueElementJson(o.axis);
+    orbit["a"]["unit"] = std::string(1, static_cast<char>(o.axisUnit));
+    orbit["i"] = CatalogueElementJson(o.inclination);
+    orbit["node"] = CatalogueElementJson(o.node);
+    orbit["node"]["quadrant_unknown"] = o.nodeQuadrantUnknown;
+    orbit["T"] = CatalogueElementJson(o.periastron);
+    orbit["T"]["unit"] = std::string(1, static_cast<char>(o.periastronUnit));
+    orbit["e"] = CatalogueElementJson(o.eccentricity);
+    orbit["omega"] = CatalogueElementJson(o.omega);
+    orbit["equinox"] = Whole(o.equinox);
+    orbit["last_observation"] = Whole(o.lastObservation);
+    orbit["grade"] = o.grade == ' ' ? JsonDocument(nullptr) : JsonDocument(std::string(1, o.grade));
+    orbit["notes"] = o.notes;
+    orbit["reference"] = Text(o.reference);
+    orbit["figure_file"] = Text(o.figureFile);
+    list.push_back(orbit);
+  }
+  JsonDocument document;
+  document["orbits"] = list;
+  return JsonText(document);
+}
+
+std::string SummaryJson(const PairSummary& summary) {
+  JsonDocument json = JsonDocument::object();
+  for (const SummaryField& f : SummaryFields(summary)) {
+    if (const auto* text = std::get_if<std::string>(&f.value)) {
+      json[f.key] = Text(*text);
+    } else if (const auto* real = std::get_if<double>(&f.value)) {
+      json[f.key] = *real;
+    } else if (const auto* whole = std::get_if<long>(&f.value)) {
+      json[f.key] = *whole;
+    } else {
+      json[f.key] = nullptr;
+    }
+  }
+  return json.dump() + "\n";
+}

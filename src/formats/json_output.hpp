@@ -2,8 +2,12 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "analysis/catalogue_line.hpp"
 #include "analysis/element_errors.hpp"
+#include "analysis/ephemeris_table.hpp"
+#include "analysis/pair_summary.hpp"
 
 // The JSON documents of the subcommands (nlohmann/json). Keys keep the
 // order they are written in; every key is documented in the README and
@@ -19,3 +23,26 @@ JsonDocument ElementErrorsJson(const ElementErrors& errors);
 
 // A document as text: indented by two blanks, ending with a line feed.
 std::string JsonText(const JsonDocument& document);
+
+// The ephemeris:
+//   {"orbits": [{"name", "wds", "discoverer", "source", "time_scale"
+//   ("years" or "besselian-dates"), "elements": {"P", "T", "e", "a", "i",
+//   "node", "omega"}, "orbit_equinox", "equinox" ("date", "fixed" or
+//   "orbit"), "ra", "dec" (degrees or null), "with_errors",
+//   "rows": [{"epoch", "theta", "rho", "sigma_theta", "sigma_rho",
+//   "equinox"}]}]}
+std::string EphemerisJson(const std::vector<OrbitEphemeris>& orbits);
+
+// Catalogue lines as full records:
+//   {"orbits": [{"line" (the catalogue line), "source", "position", "ra",
+//   "dec", "wds", "discoverer", "ads", "hd", "hip", "magnitudes" (two
+//   numbers or nulls), "P", "a", "i", "node", "T", "e", "omega" (each
+//   {"value", "decimals", "error", "error_decimals", and "unit" for P
+//   ("y", "d", "c", "h"), a ("a", "m") and T ("y", "d"),
+//   "quadrant_unknown" for the node}), "equinox", "last_observation",
+//   "grade", "notes", "reference", "figure_file"}]}
+std::string CatalogueJson(const std::vector<CatalogueOrbit>& orbits);
+
+// The summary of a pair: one object of the keys of SummaryFields, on one
+// line (so that the lines of many pairs make a file of JSON lines).
+std::string SummaryJson(const PairSummary& summary);

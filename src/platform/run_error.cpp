@@ -76,3 +76,12 @@ int RunGuarded(const std::function<int()>& body) {
     return static_cast<int>(RunErrorCode::kHeapOverflow);
   }
 }
+
+std::optional<RecordedStop> RunRecorded(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const RunStop& stop) {
+    return RecordedStop{stop.status(), stop.message()};
+  }
+  return std::nullopt;
+}

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -67,3 +68,15 @@ int RunGuarded(void (*body)());
 // with 1 when it has something to warn about, say): that status when it
 // returns, otherwise as above.
 int RunGuarded(const std::function<int()>& body);
+
+// How a body that stopped the run ended: its status and message.
+struct RecordedStop {
+  int status = 0;
+  std::string message;
+};
+
+// Runs body for a caller that records a failure and goes on (a summary of
+// many pairs notes the pair it cannot read instead of stopping): nothing when
+// the body returns, otherwise the status and message of its stop. Heap
+// exhaustion is not recorded.
+std::optional<RecordedStop> RunRecorded(const std::function<void()>& body);

@@ -6,6 +6,9 @@ extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
 extern const Subcommand kErrorsCommand;
+extern const Subcommand kEphemerisCommand;
+extern const Subcommand kCatalogueCommand;
+extern const Subcommand kSummaryCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -15,6 +18,9 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kResidualsCommand,
       &kPageCommand,
       &kErrorsCommand,
+      &kEphemerisCommand,
+      &kCatalogueCommand,
+      &kSummaryCommand,
   };
   return all;
 }

@@ -1,0 +1,6 @@
+#include "analysis/run_errors.hpp"
+
+std::optional<ElementErrors> ErrorsWhereKnown(const PairRun& run) {
+  if (ElementErrorsProblem(run)) return std::nullopt;
+  return ComputeElementErrors(run);
+}

@@ -1,0 +1,41 @@
+#include "formats/number_text.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/number_format.hpp"
+
+std::string FormatPositionAngle(Extended theta, int width, int decimals) {
+  std::string text = FormatFixed(theta, 0, decimals);
+  // The shown value is the rounded one: 360 is the same direction as 0.
+  if (text.rfind("360", 0) == 0 && text.find_first_not_of("0.", 3) == std::string::npos)
+    text = FormatFixed(0, 0, decimals);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+double AsDouble(Extended x) { return static_cast<double>(x); }
+
+double PositionAngleAsDouble(Extended theta) {
+  const double d = AsDouble(theta);
+  return d >= 360 ? 0 : d;
+}
+
+std::string ShortestText(double x) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatEpoch(Extended epoch, int fewestDecimals) {
+  constexpr int kMostDecimals = 4;
+  std::string text = FormatFixed(epoch, 0, kMostDecimals);
+  const std::size_t point = text.find('.');
+  std::size_t keep = text.size();
+  while (keep > point + 1 + static_cast<std::size_t>(fewestDecimals) && text[keep - 1] == '0')
+    --keep;
+  if (keep == point + 1) keep = point;
+  text.resize(keep);
+  return text;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/ephemeris_table.hpp"
+#include "analysis/pair_summary.hpp"
+
+// Plain-text listings of the subcommands' results, for a person at a
+// terminal (UTF-8: θ, ρ, σ, ″, °).
+
+// The ephemeris of each orbit: a heading (the pair's name and where the
+// elements come from; the elements used; what theta is referred to; why
+// there are no errors when there are none), then a
+// table of the epoch, θ (0.01 degree), ρ (0.0001 arcsec) and, when the
+// errors are known, σθ and σρ to the same places. Orbits are separated by
+// an empty line.
+std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits);
+
+// The sentence of a listing's heading that says what theta is referred to.
+std::string EquinoxSentence(const OrbitEphemeris& orbit);
+
+// The summary of a pair: one line per field of SummaryFields, its key and
+// its value (SummaryValueText; blank where not known).
+std::string SummaryListing(const PairSummary& summary);

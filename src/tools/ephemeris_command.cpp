@@ -1,0 +1,158 @@
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/ephemeris_orbit.hpp"
+#include "analysis/ephemeris_table.hpp"
+#include "analysis/finished_run.hpp"
+#include "analysis/pair_info.hpp"
+#include "analysis/run_errors.hpp"
+#include "formats/catalogue_columns.hpp"
+#include "formats/csv_output.hpp"
+#include "formats/json_output.hpp"
+#include "formats/text_listings.hpp"
+#include "platform/directory_lock.hpp"
+#include "platform/run_error.hpp"
+#include "platform/standard_streams.hpp"
+#include "tools/option_values.hpp"
+#include "tools/subcommand.hpp"
+
+namespace {
+
+struct EphemerisOptions {
+  PairFolder folder;
+  std::string catalogueLine;
+  std::string from;
+  std::string to;
+  std::string step = "1";
+  std::vector<std::string> epochs;
+  std::string equinox = "date";
+  std::string ra;
+  std::string dec;
+  std::string format;
+  std::string output;  // -o FILE; standard output when empty
+};
+
+CLI::Validator EquinoxValue() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text == "date" || RealNumber()(text).empty()) return {};
+        return "the equinox is \"date\" or a year, not \"" + text + "\"";
+      },
+      "");
+}
+
+std::vector<Extended> Epochs(const EphemerisOptions& o) {
+  if (!o.epochs.empty()) {
+    std::vector<Extended> epochs;
+    for (const std::string& t : o.epochs) epochs.push_back(RealValue(t));
+    CheckEpochList(epochs);
+    return epochs;
+  }
+  if (o.from.empty() || o.to.empty())
+    StopRun(RunErrorCode::kUsageError,
+            "give the epochs: --from Y1 --to Y2 [--step S], or --epochs T1,T2,...");
+  return EpochGrid(RealValue(o.from), RealValue(o.to), RealValue(o.step));
+}
+
+// The position of --ra and --dec, in place of the orbit's.
+void TakePosition(const EphemerisOptions& o, EphemerisOrbit& orbit) {
+  if (!o.ra.empty()) orbit.raDegrees = ParseRightAscension(o.ra);
+  if (!o.dec.empty()) orbit.decDegrees = ParseDeclination(o.dec);
+}
+
+std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
+                                        const std::vector<Extended>& epochs,
+                                        const EquinoxChoice& equinox) {
+  std::vector<OrbitEphemeris> result;
+  if (!o.catalogueLine.empty()) {
+    for (const CatalogueOrbit& line : ReadCatalogueFile(o.catalogueLine)) {
+      EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(line);
+      TakePosition(o, orbit);
+      Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
+      result.push_back({std::move(orbit), std::move(ephemeris)});
+    }
+    return result;
+  }
+  PairInfo pair = ReadPairInfo(o.folder);
+  if (!o.ra.empty()) pair.raDegrees = ParseRightAscension(o.ra);
+  if (!o.dec.empty()) pair.decDegrees = ParseDeclination(o.dec);
+  const PairRun run = ReadPairRun(o.folder);
+  result.push_back(EphemerisOfRun(run, pair, ErrorsWhereKnown(run), epochs, equinox));
+  return result;
+}
+
+std::string Formatted(const std::string& format, const std::vector<OrbitEphemeris>& result) {
+  if (format == "catalogue") return CatalogueEphemerisLayout(result);
+  if (format == "circular") return CircularEphemeris(result);
+  if (format == "csv") return EphemerisCsv(result);
+  if (format == "json") return EphemerisJson(result);
+  return EphemerisListing(result);
+}
+
+SubcommandAction AddEphemerisOptions(CLI::App& command) {
+  auto o = std::make_shared<EphemerisOptions>();
+  AddFolderOption(command, o->folder);
+  AddOutputOption(command, o->output);
+  CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogueLine);
+  command.get_option("--directory")->excludes(catalogue);
+  command.add_option("--from", o->from, "First epoch, years (with --to)")
+      ->check(RealNumber())
+      ->type_name("YEAR");
+  command.add_option("--to", o->to, "Last epoch, years")->check(RealNumber())->type_name("YEAR");
+  command.add_option("--step", o->step, "Years between epochs (default 1)")
+      ->check(RealNumber())
+      ->type_name("YEARS");
+  command.add_option("--epochs", o->epochs, "The epochs, years, separated by commas")
+      ->delimiter(',')
+      ->check(RealNumber())
+      ->type_name("YEAR,...")
+      ->excludes("--from")
+      ->excludes("--to")
+      ->excludes("--step");
+  command
+      .add_option("--equinox", o->equinox,
+                  "What theta is referred to: \"date\" (default) or a year, e.g. 2000 for the "
+                  "orbit's own equinox")
+      ->check(EquinoxValue())
+      ->type_name("date|YEAR");
+  command.add_option("--ra", o->ra, "The pair's right ascension J2000 (instead of pair.txt's)")
+      ->check(RightAscension())
+      ->type_name("RA");
+  command.add_option("--dec", o->dec, "The pair's declination J2000 (instead of pair.txt's)")
+      ->check(Declination())
+      ->type_name("DEC");
+  AddFormatOption(command, o->format, {"text", "catalogue", "circular", "csv", "json"},
+                  "text, catalogue (the catalogue's ephemeris columns), circular, csv or json");
+  return [o] {
+    const std::vector<Extended> epochs = Epochs(*o);
+    if (o->format == "circular" && epochs.size() != 2)
+      StopRun(RunErrorCode::kUsageError,
+              "--format circular shows two epochs (two consecutive years, as a rule), not " +
+                  std::to_string(epochs.size()));
+    EquinoxChoice equinox;
+    if (o->equinox != "date") equinox.fixedYear = RealValue(o->equinox);
+    std::optional<DirectoryLock> lock;
+    // Never while a run rewrites the folder's files.
+    if (o->catalogueLine.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
+    const std::vector<OrbitEphemeris> result = Ephemerides(*o, epochs, equinox);
+    // The columns of the catalogue and the circulars have no room to say
+    // what theta is referred to when it is not the equinox asked for.
+    if (o->format == "catalogue" || o->format == "circular")
+      for (const OrbitEphemeris& e : result)
+        if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
+          WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
+    WriteResult(o->output, Formatted(o->format, result));
+    return 0;
+  };
+}
+
+}  // namespace
+
+extern const Subcommand kEphemerisCommand{
+    "ephemeris",
+    "Predicted theta and rho of the orbit at given epochs, from the finished run or a "
+    "catalogue line",
+    AddEphemerisOptions};
