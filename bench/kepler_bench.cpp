@@ -51,6 +51,20 @@ BENCHMARK(BM_SolveKepler)
     ->Arg(900)
     ->Arg(990);
 
+// The same anomalies solved together, four side by side (SolveKeplerSeveral,
+// as the orbit-plane coordinates of a trial are made): time per solution.
+void BM_SolveKeplerSeveral(benchmark::State& state) {
+  const Extended e = static_cast<Extended>(state.range(0)) / 1000;
+  const std::array<Extended, kAnomalies> m = MeanAnomalies(0);
+  std::array<Extended, kAnomalies> anomalies{};
+  for (auto _ : state) {
+    SolveKeplerSeveral(m.data(), anomalies.data(), kAnomalies, e);
+    benchmark::DoNotOptimize(anomalies.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kAnomalies);
+}
+BENCHMARK(BM_SolveKeplerSeveral)->ArgName("e_x1000")->Arg(300)->Arg(500)->Arg(700)->Arg(900);
+
 // M up to 20 turns away, as for epochs decades from periastron of a short
 // period: the reduction subtracts 2 pi up to 20 times.
 void BM_SolveKeplerManyTurns(benchmark::State& state) { Measure(state, 20); }

@@ -60,7 +60,7 @@ void BM_FitThieleInnes(benchmark::State& state) {
   const auto work = std::make_unique<WorkAreas>();
   for (auto _ : state)
     benchmark::DoNotOptimize(
-        FitThieleInnes(*set, work->sineRows, work->cosineRows, kE + 0.01L, kT, kP).fitError);
+        FitThieleInnes(*set, kE + 0.01L, kT, kP).fitError);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FitThieleInnes)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);
@@ -70,7 +70,7 @@ void BM_OrbitTrialRms(benchmark::State& state) {
   const auto work = std::make_unique<WorkAreas>();
   const auto scratch = std::make_unique<TrialOrbit>();
   for (auto _ : state)
-    benchmark::DoNotOptimize(OrbitTrialRms(*set, *work, *scratch, kE + 0.01L, kT, kP));
+    benchmark::DoNotOptimize(OrbitTrialRms(*set, *scratch, kE + 0.01L, kT, kP));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OrbitTrialRms)->ArgName("n")->Arg(20)->Arg(100)->Arg(499);
@@ -80,7 +80,7 @@ struct SearchFixture {
   explicit SearchFixture(long n) : set(MakePair(n)), work(std::make_unique<WorkAreas>()) {
     budget.iterationLimit = 0;  // the search stops after its first iteration
   }
-  SearchContext Context() { return {*set, *work, orbit, state, worst, random, budget}; }
+  SearchContext Context() { return {*set, *work, orbit, state, worst, random, budget, *trials}; }
   std::unique_ptr<ObservationSet> set;
   std::unique_ptr<WorkAreas> work;
   CurrentOrbit orbit;
@@ -88,6 +88,8 @@ struct SearchFixture {
   WorstObservation worst;
   RandomGenerator random;
   RunBudget budget;
+  ThreadPool pool{ThreadsForRun()};
+  std::unique_ptr<TrialEvaluator> trials = std::make_unique<TrialEvaluator>(pool);
 };
 
 // One search call of one iteration from a start near the orbit: 1 + 2k
@@ -131,8 +133,8 @@ void BM_RandomPhase(benchmark::State& state) {
   CampbellElements finalOrbit;
   TrialTable table;
   for (auto _ : state) {
-    PipelineContext context{*f.set,  *f.work,  f.orbit, f.state,   f.worst,
-                            f.random, f.budget, motion,  finalOrbit};
+    PipelineContext context{*f.set,  *f.work,  f.orbit, f.state,    f.worst,
+                            f.random, f.budget, motion,  finalOrbit, *f.trials};
     benchmark::DoNotOptimize(DrawTrialOrbits(context, table).best.P);
   }
   state.SetItemsProcessed(state.iterations() * kTrialCount);

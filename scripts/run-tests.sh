@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite: the release build, the sanitizer build and the fuzz
-# targets.
+# The whole test suite: the release build, the sanitizer build, the thread
+# sanitizer build of the tests that run threads and the fuzz targets.
 set -euo pipefail
 
 usage() {
@@ -11,8 +11,9 @@ Installs the Debian packages the tests need when run as root (otherwise
 names them), builds the program, the tests and the benchmarks, and runs the
 whole test suite twice: in the release build (build/release) and under
 AddressSanitizer and UndefinedBehaviorSanitizer (build/sanitize); then runs
-every fuzz target for 15 s (scripts/fuzz.sh). Any failure or finding makes
-the status non-zero.
+the tests that run threads under ThreadSanitizer (build/tsan, one focused
+test program) and every fuzz target for 15 s (scripts/fuzz.sh). Any failure
+or finding makes the status non-zero.
 TEXT
 }
 
@@ -37,6 +38,9 @@ configure_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DORBIT_BENC
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   configure_and_test "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_SANITIZE=ON
+echo "== thread sanitizer build (the thread pool and the parallel phases of the search)"
+TSAN_OPTIONS=halt_on_error=1 \
+  configure_and_test "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_TSAN=ON
 echo "== fuzz targets (15 s each)"
 "$root/scripts/fuzz.sh" 15
 echo "== all tests passed"

@@ -403,6 +403,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
   r.ExpectColumnsInPlace();
   CatalogueOrbit o;
   o.source = fileName + ", line " + std::to_string(lineNumber);
+  o.lineNumber = lineNumber;
 
   const std::string_view position = r.Field(kPosition);
   if (!Trim(position).empty()) {

@@ -57,6 +57,9 @@ struct CatalogueOrbit {
   // Where the line was read, "FILE, line N", for messages; empty for an
   // orbit made otherwise. Not a field of the line.
   std::string source;
+  // The line's number in its file (from 1), 0 for an orbit made otherwise;
+  // not a field either.
+  long lineNumber = 0;
   // Columns 1-18 as written; empty when blank. When given, raDegrees and
   // decDegrees hold the position in degrees ([0, 360) and [-90, 90]).
   std::string position;

@@ -124,6 +124,13 @@ OrbitFigure MakeOrbitFigure(const PairRun& run) {
                          run.report->path);
 }
 
+OrbitFigure MakeOrbitFigure(const EphemerisOrbit& orbit) {
+  OrbitFigure figure =
+      MakeOrbitFigure(orbit.elements, orbit.model.epochOrigin, nullptr, orbit.source);
+  figure.orbitSource = orbit.source;
+  return figure;
+}
+
 SkySegment LineThroughPrimary(Extended angle, const SkyBox& box) {
   if (box.Empty()) return {};
   const SineCosine direction = SineAndCosine(angle * kPi / 180);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ephemeris_orbit.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/orbit_model.hpp"
 #include "analysis/report_reader.hpp"
@@ -44,6 +45,9 @@ struct OrbitFigure {
   long excludedCount = 0;
   // Holds the path, both positions of every measure and the primary.
   SkyBox bounds;
+  // For an orbit drawn alone from a catalogue line: where it is from
+  // ("orbits.txt, line 9"); empty for the orbit of a run.
+  std::string orbitSource;
 };
 
 // The figure of an orbit and its measures.
@@ -62,6 +66,12 @@ OrbitFigure MakeOrbitFigure(const ReportElements& elements, Extended epochOrigin
 // The figure of a finished run (ReadFinishedRun): its report's orbit and
 // its measures, with the report's exclusions.
 OrbitFigure MakeOrbitFigure(const PairRun& run);
+
+// The figure of an orbit alone, without measures: the orbit of a catalogue
+// line (EphemerisOrbitOfCatalogue), drawn at its own equinox.
+// Notes: stops as the figure of elements does for an orbit that is no
+// closed ellipse, naming orbit.source.
+OrbitFigure MakeOrbitFigure(const EphemerisOrbit& orbit);
 
 // Where a line through the primary leaves a box.
 //   angle  position angle of the line, degrees (the line runs both ways)

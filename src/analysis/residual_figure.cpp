@@ -1,6 +1,10 @@
 #include "analysis/residual_figure.hpp"
 
+#include "analysis/ephemeris_table.hpp"
 #include "analysis/residuals.hpp"
+#include "numeric/angle_reduction.hpp"
+#include "numeric/constants.hpp"
+#include "platform/run_error.hpp"
 
 ResidualFigure MakeResidualFigure(const OrbitModel& model, const ObservationSet& measures) {
   ResidualFigure figure;
@@ -20,4 +24,32 @@ ResidualFigure MakeResidualFigure(const OrbitModel& model, const ObservationSet&
 
 ResidualFigure MakeResidualFigure(const PairRun& run) {
   return MakeResidualFigure(*run.model, *run.measures.set);
+}
+
+ResidualFigure MakeResidualFigure(const EphemerisOrbit& orbit, const ObservationSet& measures,
+                                  const std::string& file) {
+  if (measures.obsCount == 0)
+    StopRun(RunErrorCode::kDataError,
+            file + " holds no measures to compare with the orbit of " + orbit.source);
+  ResidualFigure figure;
+  figure.orbitName = orbit.name;
+  figure.orbitSource = orbit.source;
+  std::vector<Extended> epochs;
+  for (long i = 1; i <= measures.obsCount; ++i)
+    epochs.push_back(measures.obsEpoch[i] + measures.epochOrigin);
+  const Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, {});
+  figure.precessed = ephemeris.equinox == EquinoxReference::kOfDate;
+  for (long i = 1; i <= measures.obsCount; ++i) {
+    const EphemerisRow& row = ephemeris.rows[static_cast<std::size_t>(i - 1)];
+    ResidualPoint p;
+    p.index = i;
+    p.epoch = row.epoch;
+    p.dRho = measures.obsRho[i] - row.rho;
+    // As ResidualOf takes a run's residual in position angle.
+    p.arc =
+        ReduceAngleDifference(measures.obsTheta[i] - row.theta) * kPi * measures.obsRho[i] / 180;
+    ++figure.inUseCount;
+    figure.points.push_back(p);
+  }
+  return figure;
 }

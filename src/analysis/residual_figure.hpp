@@ -1,7 +1,9 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
+#include "analysis/ephemeris_orbit.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/orbit_model.hpp"
 #include "observations/observation_set.hpp"
@@ -23,6 +25,13 @@ struct ResidualFigure {
   std::vector<ResidualPoint> points;  // in index order
   long inUseCount = 0;
   long excludedCount = 0;
+  // Against an orbit other than the run's own (a catalogue line): its name
+  // and where it is from; both empty for the run's orbit.
+  std::string orbitName;
+  std::string orbitSource;
+  // Against such an orbit: whether its theta was precessed from its
+  // equinox to the date of each measure (its position is known).
+  bool precessed = false;
 };
 
 // The residuals of every measure, computed exactly as the report computes
@@ -34,3 +43,17 @@ ResidualFigure MakeResidualFigure(const OrbitModel& model, const ObservationSet&
 
 // The residuals of a finished run (ReadFinishedRun).
 ResidualFigure MakeResidualFigure(const PairRun& run);
+
+// The residuals of measures against another orbit: each measure minus the
+// ephemeris of the orbit at its epoch (ComputeEphemeris), theta at the
+// equinox of date as a measure is, precessed from the orbit's equinox when
+// its position is known (else at the orbit's equinox).
+//   orbit     the orbit of a catalogue line (EphemerisOrbitOfCatalogue)
+//   measures  the measures of a pair's folder; every one counts as in use,
+//             since the exclusions of a run belong to its own orbit
+//   file      where the measures are from, for the message
+// Returns one point per measure, dTheta reduced by whole turns and taken
+// along the observed separation as for a run's residuals. A set without
+// measures stops the run with the data error, naming `file`.
+ResidualFigure MakeResidualFigure(const EphemerisOrbit& orbit, const ObservationSet& measures,
+                                  const std::string& file);

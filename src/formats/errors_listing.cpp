@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "formats/element_error_texts.hpp"
 #include "formats/quoted_value.hpp"
 #include "formats/shown_numbers.hpp"
 #include "formats/text_table.hpp"
@@ -12,39 +13,7 @@ constexpr const char* kPlusMinus = "\xC2\xB1";
 constexpr const char* kSigma = "\xCF\x83";
 constexpr const char* kNu = "\xCE\xBD";
 constexpr const char* kSolarMasses = "solar masses";
-constexpr int kSignificantOfS = 4;
-constexpr int kSignificantOfFigures = 3;
 constexpr int kCorrelationDecimals = 3;
-
-// A figure to `digits` significant digits; "infinite" for +infinity.
-std::string Significant(Extended x, int digits) {
-  if (std::isinf(x)) return "infinite";
-  return FixedText(x, DecimalsForDigits(x, digits));
-}
-
-// A value as given, without trailing zeros ("33", "33.25").
-std::string AsGiven(Extended x) {
-  std::string text = FixedText(x, kUndeterminedDecimals);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
-
-std::string GradeName(char grade) {
-  switch (grade) {
-    case 'A':
-      return "well determined";
-    case 'B':
-      return "constrained";
-    default:
-      return "preliminary";
-  }
-}
-
-std::string Quoted(Extended value, Extended error) {
-  const QuotedValue q = QuoteWithError(value, error);
-  return q.value + " " + kPlusMinus + " " + q.error;
-}
 
 std::string ElementTable(const ElementErrors& e) {
   TextTable table({{"element", ColumnAlign::kLeft},
@@ -60,13 +29,8 @@ std::string ElementTable(const ElementErrors& e) {
 }
 
 std::string GradeLine(const OrbitGrade& g) {
-  return std::string("grade ") + g.grade + " (" + GradeName(g.grade) +
-         "): the measures in use span " + Significant(g.spanPeriods, kSignificantOfFigures) +
-         " periods, largest gap in mean anomaly " +
-         Significant(g.largestPhaseGap, kSignificantOfFigures) + " deg, " + kSigma +
-         "P/P = " + Significant(g.relativeErrorP, 2) + ", " + kSigma +
-         "a/a = " + Significant(g.relativeErrorA, 2) + ", " + kSigma +
-         "e = " + Significant(g.errorE, 2) + "\n";
+  return std::string("grade ") + g.grade + " (" + GradeMeaning(g.grade) + "): " + GradeFigures(g) +
+         "\n";
 }
 
 std::string CorrelationTable(const ElementErrors& e) {
@@ -118,23 +82,23 @@ std::string MonteCarloSection(const MonteCarloResult& mc) {
 
 std::string ErrorsListing(const ElementErrors& e) {
   std::string text = ElementTable(e);
-  text += "\ns = " + Significant(e.unitWeightError, kSignificantOfS) +
+  text += "\ns = " + SignificantText(e.unitWeightError, kSignificantOfUnitWeightError) +
           " arcsec (error of unit weight), " + kNu +
           " = 2n - 7 = " + std::to_string(e.degreesOfFreedom) + "\n";
   text += "measures: " + std::to_string(e.inUse) + " in use, " + std::to_string(e.excluded) +
           " excluded\n";
-  text += "condition number: " + Significant(e.conditionNumber, kSignificantOfFigures) + "\n";
+  text += "condition number: " + SignificantText(e.conditionNumber, kSignificantOfFigures) + "\n";
   text += GradeLine(e.grade);
   if (e.flags.empty()) text += "flags: none\n";
   for (const std::string& flag : e.flags) text += "flag: " + flag + "\n";
   if (e.meanLongitude && e.meanLongitudeError) {
     text += "mean longitude at " + FixedAt(e.meanEpoch, 2) + ": " +
-            Quoted(*e.meanLongitude, *e.meanLongitudeError) + " deg\n";
+            QuotedText(*e.meanLongitude, *e.meanLongitudeError) + " deg\n";
   }
   if (e.mass) {
     const Parallax& p = e.mass->parallax;
-    text += "mass sum: " + Quoted(e.mass->value, e.mass->error) + " " + kSolarMasses +
-            " (parallax " + (p.error ? Quoted(p.value, *p.error) : AsGiven(p.value)) + " mas)\n";
+    text += "mass sum: " + QuotedText(e.mass->value, e.mass->error) + " " + kSolarMasses +
+            " (parallax " + ParallaxText(p) + " mas)\n";
   }
   text += "\ncorrelations\n";
   text += CorrelationTable(e);

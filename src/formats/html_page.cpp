@@ -4,11 +4,15 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/element_error_texts.hpp"
 #include "formats/html_page_style.hpp"
 #include "formats/markup_text.hpp"
+#include "formats/number_text.hpp"
+#include "formats/quoted_value.hpp"
 #include "formats/shown_numbers.hpp"
 #include "formats/svg_orbit_figure.hpp"
 #include "formats/svg_residual_figure.hpp"
+#include "formats/text_listings.hpp"
 #include "platform/file_facts.hpp"
 
 namespace {
@@ -70,11 +74,7 @@ std::string FactsLine(const PairInfo& info, const std::string& title) {
   if (info.raDegrees && info.decDegrees)
     parts.push_back("\xCE\xB1\xC2\xA0" + RightAscensionText(*info.raDegrees) + ", \xCE\xB4\xC2\xA0" +
                     DeclinationText(*info.decDegrees) + " (J2000)");
-  if (info.parallax) {
-    std::string p = "parallax " + FixedText(info.parallax->value, 2);
-    if (info.parallax->error) p += std::string(" ") + kPlusMinus + " " + FixedText(*info.parallax->error, 2);
-    parts.push_back(p + " mas");
-  }
+  if (info.parallax) parts.push_back("parallax " + ParallaxText(*info.parallax) + " mas");
   std::string line;
   for (const std::string& part : parts) line += (line.empty() ? "" : kMiddleDot) + part;
   return line;
@@ -118,41 +118,78 @@ std::string Cells(const std::vector<std::string>& cells, std::string_view tag = 
   return row;
 }
 
-struct ElementRow {
-  const char* key;    // data-element
-  const char* label;  // as shown
-  Extended value;
-  int decimals;
-  const char* unit;
-};
-
-void ElementsTable(Html& html, const ReportElements& el) {
-  const ElementRow rows[] = {
-      {"P", "period P", el.P, DecimalsForDigits(el.P, 6), "yr"},
-      {"T", "periastron T", el.T, 4, "yr"},
-      {"e", "eccentricity e", el.e, 4, ""},
-      {"a", "semi-major axis a", el.a, DecimalsForDigits(el.a, 5), kArcsec},
-      {"i", "inclination i", el.i, 2, kDegree},
-      {"Node", "node \xCE\xA9", el.node, 2, kDegree},
-      {"omega", "periastron argument \xCF\x89", el.omega, 2, kDegree},
-  };
-  html.Line("<table class=\"elements\">");
-  html.Line("<caption>Elements</caption>");
-  html.Line("<thead><tr><th scope=\"col\">element</th><th scope=\"col\">value</th>"
-            "<th scope=\"col\"></th></tr></thead>");
-  html.Line("<tbody>");
-  for (const ElementRow& r : rows)
-    html.Line(std::string("<tr data-element=\"") + r.key + "\"><th scope=\"row\">" +
-              EscapeMarkup(r.label) + "</th><td class=\"value\">" +
-              EscapeMarkup(Number(r.value, r.decimals)) + "</td><td class=\"unit\">" +
-              EscapeMarkup(r.unit) + "</td></tr>");
-  html.Line("</tbody>");
-  html.Line("</table>");
-}
-
 void RowOf(Html& html, std::string_view label, const std::string& value, std::string_view unit) {
   html.Line("<tr><th scope=\"row\">" + EscapeMarkup(label) + "</th><td class=\"value\">" +
             EscapeMarkup(value) + "</td><td class=\"unit\">" + EscapeMarkup(unit) + "</td></tr>");
+}
+
+// A row of a value with its error, as orbit-tools errors quotes them: the
+// error to two significant digits, the value to its place; "not
+// determined" in place of an infinite error.
+std::string QuotedRow(std::string_view attributes, std::string_view label, Extended value,
+                      Extended error, std::string_view unit) {
+  const QuotedValue q = QuoteWithError(value, error);
+  const std::string sigma =
+      std::isfinite(error) ? std::string(kPlusMinus) + " " + q.error : q.error;
+  return "<tr" + std::string(attributes.empty() ? "" : " ") + std::string(attributes) +
+         "><th scope=\"row\">" + EscapeMarkup(label) + "</th><td class=\"value\">" +
+         EscapeMarkup(WithMinusSign(q.value)) + "</td><td class=\"sigma\">" + EscapeMarkup(sigma) +
+         "</td><td class=\"unit\">" + EscapeMarkup(unit) + "</td></tr>";
+}
+
+// The mass sum and the mean longitude, when the errors give them, as more
+// rows of the elements' columns.
+void DerivedRows(Html& html, const ElementErrors& e) {
+  const bool meanLongitude = e.meanLongitude && e.meanLongitudeError;
+  if (!e.mass && !meanLongitude) return;
+  html.Line("<tbody class=\"derived\">");
+  if (e.mass)
+    html.Line(QuotedRow("data-derived=\"mass-sum\"", "mass sum", e.mass->value, e.mass->error,
+                        "M\xE2\x8A\x99"));
+  if (meanLongitude)
+    html.Line(QuotedRow("data-derived=\"mean-longitude\"",
+                        "mean longitude at " + FixedAt(e.meanEpoch, 2), *e.meanLongitude,
+                        *e.meanLongitudeError, kDegree));
+  html.Line("</tbody>");
+}
+
+void ElementsTable(Html& html, const PairPage& page) {
+  const ReportElements& el = page.run.report->elements;
+  const char* const labels[kElementCount] = {"period P",
+                                             "periastron T",
+                                             "eccentricity e",
+                                             "semi-major axis a",
+                                             "inclination i",
+                                             "node \xCE\xA9",
+                                             "periastron argument \xCF\x89"};
+  const char* const units[kElementCount] = {"yr", "yr", "", kArcsec, kDegree, kDegree, kDegree};
+  // Without errors, the places a published orbit shows.
+  const int plainDecimals[kElementCount] = {
+      DecimalsForDigits(el.P, 6), 4, 4, DecimalsForDigits(el.a, 5), 2, 2, 2};
+  html.Line("<table class=\"elements\">");
+  html.Line("<caption>Elements</caption>");
+  html.Line(std::string("<thead><tr><th scope=\"col\" class=\"label\">element</th>"
+                        "<th scope=\"col\">value</th>") +
+            (page.errors ? "<th scope=\"col\" class=\"sigma\">\xC2\xB1 \xCF\x83</th>" : "") +
+            "<th scope=\"col\"></th></tr></thead>");
+  html.Line("<tbody>");
+  for (int k = 0; k < kElementCount; ++k) {
+    const std::string key = std::string("data-element=\"") + kElementNames[k] + "\"";
+    if (page.errors) {
+      html.Line(QuotedRow(key, labels[k], page.errors->values[k], page.errors->sigma[k], units[k]));
+      continue;
+    }
+    const Extended value = ElementVectorOf(el)[k];
+    html.Line("<tr " + key + "><th scope=\"row\">" + EscapeMarkup(labels[k]) +
+              "</th><td class=\"value\">" + EscapeMarkup(Number(value, plainDecimals[k])) +
+              "</td><td class=\"unit\">" + EscapeMarkup(units[k]) + "</td></tr>");
+  }
+  html.Line("</tbody>");
+  if (page.errors) DerivedRows(html, *page.errors);
+  html.Line("</table>");
+  if (!page.errors)
+    html.Element("p", "class=\"note no-errors\"",
+                 "No errors of the elements: " + page.errorsProblem);
 }
 
 void FitTable(Html& html, const PairPage& page) {
@@ -162,10 +199,46 @@ void FitTable(Html& html, const PairPage& page) {
   html.Line("<tbody>");
   RowOf(html, "measures in use n", std::to_string(report.inUse.size()), "");
   RowOf(html, "measures excluded", std::to_string(report.excluded.size()), "");
-  RowOf(html, "RMS of the measures in use", FixedText(*report.rms, 5), kArcsec);
-  RowOf(html, "RMS of all measures", FixedText(report.rmsAll, 5), kArcsec);
+  RowOf(html, "RMS of the measures in use", SignificantText(*report.rms, kSignificantOfFigures),
+        kArcsec);
+  RowOf(html, "RMS of all measures", SignificantText(report.rmsAll, kSignificantOfFigures),
+        kArcsec);
+  if (page.errors) {
+    const ElementErrors& e = *page.errors;
+    RowOf(html, "error of unit weight s",
+          SignificantText(e.unitWeightError, kSignificantOfUnitWeightError), kArcsec);
+    RowOf(html, "degrees of freedom \xCE\xBD = 2n \xE2\x88\x92 7",
+          std::to_string(e.degreesOfFreedom), "");
+    RowOf(html, "condition number", SignificantText(e.conditionNumber, kSignificantOfFigures), "");
+  }
   html.Line("</tbody>");
   html.Line("</table>");
+}
+
+// The grade with the figures it rests on, then the flags.
+void GradeTable(Html& html, const ElementErrors& e) {
+  const OrbitGrade& g = e.grade;
+  html.Line("<table class=\"grade\">");
+  html.Element("caption", "",
+               std::string("Quality grade ") + g.grade + " (" + GradeMeaning(g.grade) + ")");
+  html.Line("<tbody>");
+  RowOf(html, "span of the measures in use", SignificantText(g.spanPeriods, kSignificantOfFigures),
+        "periods");
+  RowOf(html, "largest gap in mean anomaly",
+        SignificantText(g.largestPhaseGap, kSignificantOfFigures), kDegree);
+  const std::string sigma = "\xCF\x83";
+  RowOf(html, sigma + "P/P", SignificantText(g.relativeErrorP, kSignificantOfRatios), "");
+  RowOf(html, sigma + "a/a", SignificantText(g.relativeErrorA, kSignificantOfRatios), "");
+  RowOf(html, sigma + "e", SignificantText(g.errorE, kSignificantOfRatios), "");
+  html.Line("</tbody>");
+  html.Line("</table>");
+  if (e.flags.empty()) {
+    html.Element("p", "class=\"note flags\"", "Flags: none.");
+    return;
+  }
+  html.Line("<ul class=\"flags\">");
+  for (const std::string& flag : e.flags) html.Element("li", "class=\"flag\"", "Flag: " + flag);
+  html.Line("</ul>");
 }
 
 void MotionTable(Html& html, const ReportMotion& m) {
@@ -196,6 +269,59 @@ void Figures(Html& html, const PairPage& page) {
   html.Element("figcaption", "",
                "Residuals in separation and, along the observed separation, in position angle.");
   html.Line("</figure>");
+  html.Line("</div>");
+  html.Line("</section>");
+}
+
+// The ephemeris of the years after the run, with what theta is referred to
+// and, without errors, why there are none.
+void EphemerisSection(Html& html, const PairPage& page) {
+  const OrbitEphemeris& o = page.ephemeris;
+  const std::vector<EphemerisRow>& rows = o.ephemeris.rows;
+  html.Line("<section id=\"ephemeris\">");
+  std::string heading = "Ephemeris";
+  if (!rows.empty())
+    heading += " " + FormatEpoch(rows.front().epoch, 0) + "\xE2\x80\x93" +
+               FormatEpoch(rows.back().epoch, 0);
+  html.Element("h2", "", heading);
+  std::string note =
+      "The predicted position at the beginning of each year after the year of "
+      "the run (" +
+      std::to_string(UtcTimeOf(page.reportTime).year) + "). " +
+      EquinoxSentence(o, "ra and dec in pair.txt") + ".";
+  if (o.ephemeris.withErrors)
+    note +=
+        " \xCF\x83\xCE\xB8 and \xCF\x83\xCF\x81 are propagated from the covariance of the "
+        "elements.";
+  html.Element("p", "class=\"note equinox\"", note);
+  if (!o.ephemeris.withErrors && !o.orbit.withoutErrors.empty())
+    html.Element("p", "class=\"note no-errors\"",
+                 "No \xCF\x83\xCE\xB8, \xCF\x83\xCF\x81: " + o.orbit.withoutErrors);
+  html.Line("<div class=\"scroll\">");
+  html.Line("<table class=\"ephemeris\">");
+  std::vector<std::string> heads = {"epoch", std::string("\xCE\xB8 (") + kDegree + ")",
+                                    std::string("\xCF\x81 (") + kArcsec + ")"};
+  if (o.ephemeris.withErrors) {
+    heads.push_back(std::string("\xCF\x83\xCE\xB8 (") + kDegree + ")");
+    heads.push_back(std::string("\xCF\x83\xCF\x81 (") + kArcsec + ")");
+  }
+  std::string head = "<thead><tr>";
+  for (const std::string& h : heads) head += "<th scope=\"col\">" + EscapeMarkup(h) + "</th>";
+  html.Line(head + "</tr></thead>");
+  html.Line("<tbody>");
+  for (const EphemerisRow& row : rows) {
+    // The places of orbit-tools ephemeris.
+    std::vector<std::string> cells = {FormatEpoch(row.epoch, 1),
+                                      FormatPositionAngle(row.theta, 0, 2), FixedText(row.rho, 4)};
+    if (o.ephemeris.withErrors) {
+      cells.push_back(row.sigmaTheta ? FixedText(*row.sigmaTheta, 2) : "");
+      cells.push_back(row.sigmaRho ? FixedText(*row.sigmaRho, 4) : "");
+    }
+    html.Line("<tr data-epoch=\"" + EscapeMarkup(FormatEpoch(row.epoch, 0)) + "\">" + Cells(cells) +
+              "</tr>");
+  }
+  html.Line("</tbody>");
+  html.Line("</table>");
   html.Line("</div>");
   html.Line("</section>");
 }
@@ -278,16 +404,20 @@ std::string PairPageHtml(const PairPage& page) {
   html.Element("h2", "", "Orbit");
   html.Line("<div class=\"summary\">");
   html.Line("<div>");
-  ElementsTable(html, report.elements);
+  ElementsTable(html, page);
   html.Line("</div>");
   html.Line("<div>");
   FitTable(html, page);
+  if (page.errors) GradeTable(html, *page.errors);
+  html.Line("</div>");
+  html.Line("<div>");
   MotionTable(html, report.motion);
   html.Line("</div>");
   html.Line("</div>");
   html.Line("</section>");
 
   Figures(html, page);
+  EphemerisSection(html, page);
 
   html.Line("<section id=\"measures\">");
   html.Element("h2", "", "Measures");

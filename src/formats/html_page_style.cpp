@@ -18,10 +18,8 @@ p { margin: 0.3rem 0; }
 .facts, .note, figcaption { color: #4a4a4a; }
 .note, figcaption { font-size: 0.9rem; }
 .flag { color: #8a0b1f; }
-.summary {
-  display: grid; gap: 0.5rem 2.5rem;
-  grid-template-columns: repeat(auto-fit, minmax(min(100%, 330px), 1fr));
-}
+.summary { display: flex; flex-wrap: wrap; align-items: flex-start; gap: 0.5rem 3rem; }
+.summary > div { max-width: 100%; overflow-x: auto; }
 .scroll { overflow-x: auto; max-width: 100%; }
 table { border-collapse: collapse; font-variant-numeric: tabular-nums; margin: 0.2rem 0 0.4rem; }
 caption { text-align: left; font-weight: bold; padding: 0 0 0.3rem; }
@@ -30,6 +28,9 @@ thead th { border-bottom: 1.5px solid #8c8c8c; font-weight: bold; vertical-align
 th[scope="row"], td.text { text-align: left; }
 th[scope="row"] { font-weight: normal; }
 td.unit { text-align: left; color: #4a4a4a; padding-left: 0.2rem; }
+td.sigma, th.sigma { text-align: left; padding-left: 0.2rem; }
+th.label { text-align: left; }
+ul.flags { margin: 0.3rem 0; padding-left: 1.2rem; }
 tr.excluded td { color: #8a0b1f; }
 .figures {
   display: grid; gap: 1.2rem 2.5rem; align-items: start;
@@ -51,7 +52,7 @@ footer { margin-top: 2.2rem; color: #4a4a4a; font-size: 0.85rem; border-top: 1px
   h1 { font-size: 16pt; }
   h2 { font-size: 12pt; margin-top: 5mm; break-after: avoid; }
   h3 { break-after: avoid; }
-  .summary { grid-template-columns: 1fr 1fr; }
+  .summary { gap: 0 8mm; }
   .figures { display: block; }
   figure { break-inside: avoid; margin: 0 0 5mm; }
   figure svg { width: 15.5cm; max-width: 100%; }

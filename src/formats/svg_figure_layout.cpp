@@ -95,7 +95,8 @@ OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure) {
   sky.mostNorth += margin;
 
   layout.frame.left = kOrbitLeftMargin;
-  layout.frame.top = kOrbitTopMargin;
+  // A third line of the heading says where an orbit drawn alone is from.
+  layout.frame.top = kOrbitTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight);
   layout.frame.width = kFigureWidth - kOrbitLeftMargin - kRightMargin;
   const Extended shape = sky.Width() > 0 ? sky.Height() / sky.Width() : kTallestFrame;
   layout.frame.height =
@@ -117,9 +118,10 @@ ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure) {
   ResidualFigureLayout layout;
   layout.width = kFigureWidth;
   const Extended panelWidth = kFigureWidth - kResidualLeftMargin - kRightMargin;
-  layout.rhoPanel = {kResidualLeftMargin, kResidualTopMargin, panelWidth, kPanelHeight};
-  layout.arcPanel = {kResidualLeftMargin, kResidualTopMargin + kPanelHeight + kPanelGap,
-                     panelWidth, kPanelHeight};
+  // A second line of the heading says where another orbit than the run's is from.
+  const Extended top = kResidualTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight);
+  layout.rhoPanel = {kResidualLeftMargin, top, panelWidth, kPanelHeight};
+  layout.arcPanel = {kResidualLeftMargin, top + kPanelHeight + kPanelGap, panelWidth, kPanelHeight};
 
   Extended first = 0;
   Extended last = 0;

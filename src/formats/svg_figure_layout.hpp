@@ -72,6 +72,9 @@ class ValueToPage {
   Extended pageHigh_ = 1;
 };
 
+// The distance between the lines of a figure's heading under its title, px.
+inline constexpr Extended kSubtitleLineHeight = 17;
+
 // The orbit figure: its size, its frame, the mapping of the sky into the
 // frame and the ticks of its two axes.
 struct OrbitFigureLayout {

@@ -46,6 +46,20 @@ std::string ShortenedTitle(const std::string& title, std::size_t longest) {
   return title;
 }
 
+std::string ShortenedAtStart(const std::string& text, std::size_t longest) {
+  std::size_t characters = 0;
+  for (std::size_t k = text.size(); k-- > 0;) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) == 0x80) continue;
+    // The first place goes to the ellipsis when more characters precede.
+    if (++characters == longest && k > 0) {
+      std::size_t next = k + 1;
+      while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      return "\xE2\x80\xA6" + text.substr(next);
+    }
+  }
+  return text;
+}
+
 std::string TickLabel(const AxisTicks& ticks, Extended value, int exponent) {
   const Extended unit = std::pow(10.0L, static_cast<Extended>(exponent));
   return WithMinusSign(FixedText(value / unit, std::max(0, ticks.decimals + exponent)));

@@ -17,6 +17,11 @@ std::string SharedFigureCss(std::string_view root);
 // bytes), ending in an ellipsis when it was longer.
 std::string ShortenedTitle(const std::string& title, std::size_t longest);
 
+// The same shortened at its start, keeping its end (the file and line of
+// "/a/long/path/orbits.txt, line 9"): an ellipsis, then the last
+// characters.
+std::string ShortenedAtStart(const std::string& text, std::size_t longest);
+
 // The label of a tick value, with the tick step's decimals and a minus sign,
 // counted in units of 10^exponent ("5" for 5e-8 with exponent -8).
 std::string TickLabel(const AxisTicks& ticks, Extended value, int exponent = 0);

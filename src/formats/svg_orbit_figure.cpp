@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "analysis/utf8_text.hpp"
 #include "formats/markup_text.hpp"
 #include "formats/shown_numbers.hpp"
 #include "formats/svg_canvas.hpp"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* kRoot = ".orbit-figure";
 constexpr std::size_t kLongestTitle = 44;  // characters, beside the compass
+constexpr std::size_t kLongestSource = 64;  // characters of the line of an orbit's source
 constexpr Extended kArrowLength = 15;      // px, along the orbit
 constexpr Extended kArrowHalfWidth = 5;    // px
 constexpr Extended kCrossArm = 7;          // px, from the centre
@@ -35,7 +37,8 @@ std::string FigureCss() {
 
 std::string Degrees(Extended value) { return WithMinusSign(FixedText(value, 2)) + "\xC2\xB0"; }
 
-// The two lines of elements below the title.
+// The two lines of elements below the title, and where an orbit drawn
+// alone is from.
 std::vector<std::string> ElementLines(const OrbitFigure& figure) {
   const ReportElements& el = figure.elements;
   const std::string sep = ",  ";
@@ -48,7 +51,10 @@ std::vector<std::string> ElementLines(const OrbitFigure& figure) {
     second += sep + std::to_string(figure.inUseCount) + " in use";
     if (figure.excludedCount > 0) second += ", " + std::to_string(figure.excludedCount) + " excluded";
   }
-  return {first, second};
+  std::vector<std::string> lines = {first, second};
+  if (!figure.orbitSource.empty())
+    lines.push_back("from " + ShortenedAtStart(AsUtf8(figure.orbitSource), kLongestSource));
+  return lines;
 }
 
 PagePoint Plus(PagePoint p, PagePoint d, Extended k) { return {p.x + k * d.x, p.y + k * d.y}; }
@@ -145,16 +151,19 @@ std::string MeasureTitle(const FigureMeasure& m) {
 }  // namespace
 
 std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
+  // A catalogue line's designation may be Latin-1; the document is UTF-8.
+  const std::string shown = AsUtf8(name);
   const OrbitFigureLayout layout = LayOutOrbitFigure(figure);
   const SkyToPage& sky = layout.sky;
   const PageBox& frame = layout.frame;
-  SvgCanvas canvas(layout.width, layout.height, "orbit-figure", "Orbit of " + name, FigureCss());
+  SvgCanvas canvas(layout.width, layout.height, "orbit-figure", "Orbit of " + shown, FigureCss());
   canvas.Rect({0, 0}, layout.width, layout.height, "background");
 
-  canvas.Text({frame.left, 26}, ShortenedTitle(name, kLongestTitle), "title");
+  canvas.Text({frame.left, 26}, ShortenedTitle(shown, kLongestTitle), "title");
   const std::vector<std::string> lines = ElementLines(figure);
-  canvas.Text({frame.left, 46}, lines[0], "subtitle");
-  canvas.Text({frame.left, 63}, lines[1], "subtitle");
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    canvas.Text({frame.left, 46 + kSubtitleLineHeight * static_cast<Extended>(k)}, lines[k],
+                "subtitle");
   DrawCompass(canvas, layout);
 
   const ValueToPage east = sky.EastAxis();

@@ -1,7 +1,10 @@
 #include "formats/svg_residual_figure.hpp"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "analysis/utf8_text.hpp"
 #include "formats/markup_text.hpp"
 #include "formats/shown_numbers.hpp"
 #include "formats/svg_canvas.hpp"
@@ -12,6 +15,7 @@ namespace {
 
 constexpr const char* kRoot = ".residual-figure";
 constexpr std::size_t kLongestTitle = 64;
+constexpr std::size_t kLongestSubtitle = 68;  // characters of a line of the heading
 constexpr Extended kOffScaleSize = 5;  // px, the triangle's half base
 
 std::string FigureCss() {
@@ -72,20 +76,43 @@ void DrawPanel(SvgCanvas& canvas, const ResidualFigure& figure, const ResidualFi
   canvas.EndGroup();
 }
 
+// The heading under the title: what the residuals are taken against and
+// how many there are; for another orbit than the run's, a second line says
+// where it is from and what its theta is referred to.
+std::vector<std::string> Subtitles(const ResidualFigure& figure) {
+  const std::string minus = "Observed \xE2\x88\x92 computed";
+  if (figure.orbitSource.empty()) {
+    std::string counts = std::to_string(figure.inUseCount) + " in use";
+    if (figure.excludedCount > 0)
+      counts += ", " + std::to_string(figure.excludedCount) + " excluded";
+    return {minus + " (" + counts + ")"};
+  }
+  const std::string equinox = figure.precessed ? "; \xCE\xB8 referred to the equinox of date"
+                                               : "; \xCE\xB8 at the orbit's equinox";
+  // "from " and the equinox take their characters (theta is two bytes of
+  // one), the source the rest.
+  const std::size_t sourceRoom = kLongestSubtitle - 5 - (equinox.size() - 1);
+  return {ShortenedTitle(minus + " by the orbit of " + AsUtf8(figure.orbitName) + " (" +
+                             std::to_string(figure.inUseCount) + " measures)",
+                         kLongestSubtitle),
+          "from " + ShortenedAtStart(AsUtf8(figure.orbitSource), sourceRoom) + equinox};
+}
+
 }  // namespace
 
 std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& name) {
+  // A catalogue line's designation may be Latin-1; the document is UTF-8.
+  const std::string shown = AsUtf8(name);
   const ResidualFigureLayout layout = LayOutResidualFigure(figure);
-  SvgCanvas canvas(layout.width, layout.height, "residual-figure", "Residuals of " + name,
+  SvgCanvas canvas(layout.width, layout.height, "residual-figure", "Residuals of " + shown,
                    FigureCss());
   canvas.Rect({0, 0}, layout.width, layout.height, "background");
   const PageBox& upper = layout.rhoPanel;
-  canvas.Text({upper.left, 26}, ShortenedTitle(name, kLongestTitle), "title");
-  std::string counts = std::to_string(figure.inUseCount) + " in use";
-  if (figure.excludedCount > 0) counts += ", " + std::to_string(figure.excludedCount) + " excluded";
-  canvas.Text({upper.left, 46},
-              "Observed \xE2\x88\x92 computed (" + counts + ")",
-              "subtitle");
+  canvas.Text({upper.left, 26}, ShortenedTitle(shown, kLongestTitle), "title");
+  const std::vector<std::string> subtitles = Subtitles(figure);
+  for (std::size_t k = 0; k < subtitles.size(); ++k)
+    canvas.Text({upper.left, 46 + kSubtitleLineHeight * static_cast<Extended>(k)}, subtitles[k],
+                "subtitle");
 
   bool offScale = false;
   DrawPanel(canvas, figure, layout, layout.rhoPanel, layout.rhoValue, "panel rho",
@@ -100,8 +127,10 @@ std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& n
 
   const Extended column = lower.width / 3;
   canvas.BeginGroup("legend");
+  // Against another orbit, no measure is excluded from it.
+  const std::string measures = figure.orbitSource.empty() ? "measure in use (" : "measure (";
   DrawLegendEntry(canvas, {lower.left, layout.legendTop},
-                  "measure in use (" + std::to_string(figure.inUseCount) + ")", "in-use",
+                  measures + std::to_string(figure.inUseCount) + ")", "in-use",
                   [&](PagePoint c) { DrawMeasureMark(canvas, c, true); });
   if (figure.excludedCount > 0)
     DrawLegendEntry(canvas, {lower.left + column, layout.legendTop},

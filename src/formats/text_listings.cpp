@@ -38,7 +38,7 @@ int EpochDecimals(const std::vector<EphemerisRow>& rows) {
 
 }  // namespace
 
-std::string EquinoxSentence(const OrbitEphemeris& o) {
+std::string EquinoxSentence(const OrbitEphemeris& o, std::string_view positionFrom) {
   const std::string orbitEquinox = FormatEpoch(o.ephemeris.orbitEquinox, 0);
   switch (o.ephemeris.equinox) {
     case EquinoxReference::kOfDate:
@@ -52,7 +52,7 @@ std::string EquinoxSentence(const OrbitEphemeris& o) {
     return "θ referred to the orbit's equinox (" + orbitEquinox +
            "): at a celestial pole a position angle has no precession";
   return "θ referred to the orbit's equinox (" + orbitEquinox +
-         "): the pair's position is not known (ra and dec in pair.txt, or --ra and --dec)";
+         "): the pair's position is not known (" + std::string(positionFrom) + ")";
 }
 
 std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits) {

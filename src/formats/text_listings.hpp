@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/ephemeris_table.hpp"
@@ -18,7 +19,11 @@
 std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits);
 
 // The sentence of a listing's heading that says what theta is referred to.
-std::string EquinoxSentence(const OrbitEphemeris& orbit);
+//   positionFrom  where a position that is not known can be given, for the
+//                 sentence that says so
+std::string EquinoxSentence(const OrbitEphemeris& orbit, std::string_view positionFrom =
+                                                             "ra and dec in pair.txt, or --ra "
+                                                             "and --dec");
 
 // The summary of a pair: one line per field of SummaryFields, its key and
 // its value (SummaryValueText; blank where not known).

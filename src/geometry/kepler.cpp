@@ -10,6 +10,30 @@
 
 namespace {
 
+thread_local DeferredKeplerMessages* deferredMessages = nullptr;
+
+}  // namespace
+
+DeferredKeplerMessages::DeferredKeplerMessages() : outer_(deferredMessages) {
+  deferredMessages = this;
+}
+
+DeferredKeplerMessages::~DeferredKeplerMessages() { deferredMessages = outer_; }
+
+void NoteKeplerFailure() {
+  if (deferredMessages != nullptr) {
+    ++deferredMessages->count_;
+  } else {
+    ActiveConsole().WriteLine(kKeplerFailureMessage);
+  }
+}
+
+void WriteKeplerMessages(long count) {
+  for (long i = 0; i < count; ++i) NoteKeplerFailure();
+}
+
+namespace {
+
 inline constexpr Extended kFirstPassWrap = 10 * kPi;
 inline constexpr Extended kRetryWrap = 100 * kPi;
 
@@ -72,7 +96,7 @@ inline Pass EllipticPass(Extended m, Extended e, Extended start, Extended wrap) 
 // The message and the one retry after a failed first pass; kept out of
 // line, off the path of every well-behaved call.
 [[gnu::noinline]] KeplerSolution RetryElliptic(Extended m, Extended e, long firstSteps) {
-  ActiveConsole().WriteLine(kKeplerFailureMessage);
+  NoteKeplerFailure();
   const Pass retry = EllipticPass(m - kTwoPi, e, m, kRetryWrap);
   // A finite last iterate is returned converged or not; after a blow-up
   // the reduced M is the one finite anomaly at hand.
@@ -100,6 +124,54 @@ KeplerSolution SolveHyperbolicDetailed(Extended m, Extended e) {
   return {h, k, k, false};
 }
 
+// One Newton step of EllipticPass on a lane of SolveKeplerSeveral; true
+// when the pass ends. Every operation is EllipticPass's, in its order.
+struct Lane {
+  Extended m;        // the reduced mean anomaly
+  Extended iterate;
+  Extended next;
+  long k;
+  long steps;
+  long index;        // the anomaly being solved; -1 for an idle lane
+};
+
+[[gnu::always_inline]] inline bool LaneStep(Lane& lane, Extended e) {
+  ++lane.k;
+  ++lane.steps;
+  const SineCosine sc = SineAndCosine(lane.iterate);
+  const Extended f = lane.iterate - e * sc.sine - lane.m;
+  const Extended derivative = 1 - e * sc.cosine;
+  Extended next;
+  if (derivative != 0) [[likely]] {
+    next = lane.iterate - f / derivative;
+  } else {
+    next = f == 0 ? lane.iterate : std::numeric_limits<Extended>::infinity();
+  }
+  next = ReduceByTurns(next, kFirstPassWrap);
+  const Extended previous = lane.iterate;
+  lane.iterate = next;
+  lane.next = next;
+  ++lane.k;
+  if (!(std::fabs(next) <= kKeplerBlowUpLimit)) lane.k = kKeplerFailureMarker;
+  return std::fabs(previous - next) < kKeplerTolerance || lane.k > kKeplerCounterLimit;
+}
+
+inline void LaneStart(Lane& lane, const Extended* meanAnomalies, long index) {
+  CountKeplerSolution();
+  lane.m = ReduceByTurns(meanAnomalies[index], kPi);
+  lane.iterate = lane.m;
+  lane.k = 0;
+  lane.steps = 0;
+  lane.index = index;
+}
+
+// The anomaly of a lane whose pass has ended, as Solve returns it.
+inline Extended LaneResult(const Lane& lane, Extended e) {
+  if (lane.k <= kKeplerCounterLimit) [[likely]]
+    return lane.next;
+  return RetryElliptic(lane.m, e, lane.steps).anomaly;
+}
+
 inline KeplerSolution Solve(Extended meanAnomaly, Extended e) {
   CountKeplerSolution();
   const Extended m = ReduceByTurns(meanAnomaly, kPi);
@@ -118,6 +190,81 @@ Extended SolveKepler(Extended meanAnomaly, Extended e) {
 
 KeplerSolution SolveKeplerDetailed(Extended meanAnomaly, Extended e) {
   return Solve(meanAnomaly, e);
+}
+
+namespace {
+
+// SolveKeplerSeveral, and with sineCosine also SineAndCosine of each anomaly
+// (taken in the lane as its iteration ends, beside the steps of the others).
+template <bool kWithSineCosine>
+void SolveInLanes(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                  Extended* cosines, long count, Extended e) {
+  // Four Newton iterations side by side, each with its own counter and
+  // exit: their sine-and-cosine instructions do not wait for one another,
+  // so their latencies overlap. A lane whose pass ends takes the next
+  // anomaly.
+  constexpr int kLanes = 4;
+  Lane lanes[kLanes];
+  long next = 0;
+  int busy = 0;
+  for (Lane& lane : lanes) {
+    if (next < count) {
+      LaneStart(lane, meanAnomalies, next++);
+      ++busy;
+    } else {
+      lane.index = -1;
+    }
+  }
+  // One step of every busy lane per round, written out four times so that
+  // the steps of the lanes stand side by side in the code.
+  const auto advance = [&](Lane& lane) __attribute__((always_inline)) {
+    if (lane.index < 0 || !LaneStep(lane, e)) return;
+    const Extended anomaly = LaneResult(lane, e);
+    anomalies[lane.index] = anomaly;
+    if constexpr (kWithSineCosine) {
+      const SineCosine sc = SineAndCosine(anomaly);
+      sines[lane.index] = sc.sine;
+      cosines[lane.index] = sc.cosine;
+    }
+    if (next < count) {
+      LaneStart(lane, meanAnomalies, next++);
+    } else {
+      lane.index = -1;
+      --busy;
+    }
+  };
+  static_assert(kLanes == 4);
+  while (busy > 0) {
+    advance(lanes[0]);
+    advance(lanes[1]);
+    advance(lanes[2]);
+    advance(lanes[3]);
+  }
+}
+
+}  // namespace
+
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
+                        Extended e) {
+  if (e > 1) {
+    for (long i = 0; i < count; ++i) anomalies[i] = Solve(meanAnomalies[i], e).anomaly;
+    return;
+  }
+  SolveInLanes<false>(meanAnomalies, anomalies, nullptr, nullptr, count, e);
+}
+
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                        Extended* cosines, long count, Extended e) {
+  if (e > 1) {
+    for (long i = 0; i < count; ++i) {
+      anomalies[i] = Solve(meanAnomalies[i], e).anomaly;
+      const SineCosine sc = SineAndCosine(anomalies[i]);
+      sines[i] = sc.sine;
+      cosines[i] = sc.cosine;
+    }
+    return;
+  }
+  SolveInLanes<true>(meanAnomalies, anomalies, sines, cosines, count, e);
 }
 
 Extended SolveKeplerHyperbolic(Extended meanAnomaly, Extended e) {

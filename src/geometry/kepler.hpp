@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "numeric/sine_cosine.hpp"
 #include "platform/extended.hpp"
 
 // Limits of the Newton iterations for Kepler's equation.
@@ -17,6 +18,34 @@ inline constexpr Extended kExactTurnReductionLimit = 1e6L;
 
 // Console line of an elliptic call whose first pass failed.
 inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne reshaetsa2";
+
+// While an object of this type lives on a thread, the failure lines of the
+// Kepler solver (kKeplerFailureMessage) that this thread would write are
+// counted instead, so that a solution made on a thread of the pool writes
+// nothing to the console, and the thread that takes its result writes them
+// (WriteKeplerMessages) in the program's order. Scopes nest: the inner one
+// counts.
+class DeferredKeplerMessages {
+ public:
+  DeferredKeplerMessages();
+  ~DeferredKeplerMessages();
+  DeferredKeplerMessages(const DeferredKeplerMessages&) = delete;
+  DeferredKeplerMessages& operator=(const DeferredKeplerMessages&) = delete;
+  // Lines counted so far.
+  long count() const { return count_; }
+
+ private:
+  friend void NoteKeplerFailure();
+  long count_ = 0;
+  DeferredKeplerMessages* outer_;
+};
+
+// One failure line: written to the console, or counted in the scope of this
+// thread if there is one.
+void NoteKeplerFailure();
+
+// NoteKeplerFailure `count` times.
+void WriteKeplerMessages(long count);
 
 // Eccentric (e <= 1) or hyperbolic (e > 1) anomaly for a mean anomaly.
 //   meanAnomaly  radians, any size; reduced into [-pi, pi] by whole turns
@@ -45,7 +74,8 @@ inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne 
 //     step); with a residual left, the step is infinite: a blow-up. With
 //     e = 1 that happens for every 0 < |M| < about 2.3e-10, whose cosine
 //     rounds to 1: the message, and M back.
-//  4. A failed first pass writes kKeplerFailureMessage once and retries for
+//  4. A failed first pass writes kKeplerFailureMessage once (or counts it
+//     in the thread's DeferredKeplerMessages) and retries for
 //     M - 2 pi from E = M with the wider bounds; the retry's last iterate is
 //     returned, converged or not. If the retry blew up as well, the reduced
 //     M is returned (0 for a NaN or infinite M), so no NaN reaches a
@@ -54,6 +84,26 @@ inline constexpr std::string_view kKeplerFailureMessage = "Uravnenie keplera ne 
 //  6. sin E and cos E of every Newton step come from SineAndCosine (the x87
 //     instruction within 4 pi, where the wrapped iterates nearly always lie).
 Extended SolveKepler(Extended meanAnomaly, Extended e);
+
+// SolveKepler for several mean anomalies of one eccentricity.
+//   meanAnomalies  radians, count of them
+//   anomalies      returned: anomalies[i] = SolveKepler(meanAnomalies[i], e),
+//                  to the bit, the console line included
+//   count          >= 0
+//   e              eccentricity, as for SolveKepler
+// Notes: for e <= 1 four Newton iterations run interleaved, each with its
+// own counter and exit, so that the latencies of their sine-and-cosine
+// instructions overlap (about a quarter less time per solution); a lane
+// whose iteration ends takes the next anomaly. For e > 1 the hyperbolic
+// solutions are made one after the other.
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, long count,
+                        Extended e);
+
+// The same, and sines[i], cosines[i] = SineAndCosine(anomalies[i]) (taken in
+// the lane as its iteration ends, so that it too overlaps the steps of the
+// other lanes), for the orbit-plane coordinates of an elliptic orbit.
+void SolveKeplerSeveral(const Extended* meanAnomalies, Extended* anomalies, Extended* sines,
+                        Extended* cosines, long count, Extended e);
 
 // Hyperbolic anomaly for a mean anomaly.
 //   meanAnomaly  radians, as reduced by SolveKepler

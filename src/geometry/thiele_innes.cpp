@@ -6,25 +6,9 @@
 #include "numeric/constants.hpp"
 #include "numeric/direction_angle.hpp"
 #include "numeric/guarded_trig.hpp"
-#include "numeric/normal_equations.hpp"
+#include "numeric/paired_least_squares.hpp"
 
 namespace {
-
-constexpr long kUnknowns = 2;
-
-// Solves one of the two systems; false when it is degenerate.
-bool SolveSystem(const SingleDesignBlock& rows, long m, Extended* coefX, Extended* coefY,
-                 Extended* sigma) {
-  SolutionVector x;
-  NormalMatrix normal;
-  ErrorVector err;
-  const bool solved = SolveNormalSingle(rows, x, normal, m, kUnknowns);
-  *coefX = solved ? x[1] : 0;
-  *coefY = solved ? x[2] : 0;
-  if (!solved || !FitErrorsSingle(rows, normal, x, err, kUnknowns, m)) return false;
-  *sigma = err[kUnknowns + 1];
-  return true;
-}
 
 Extended IntoFullTurn(Extended angle) {
   if (angle < 0) angle += kTwoPi;
@@ -32,38 +16,33 @@ Extended IntoFullTurn(Extended angle) {
   return angle;
 }
 
-}  // namespace
-
-namespace {
-
 // The fit to the orbit-plane coordinates pointAt(j) of every observation j in
-// use, taken in the order of the observations.
+// use, taken in the order of the observations. The two systems share their
+// columns (X w, Y w); their rows are held in single precision, on the stack,
+// so that fits may run side by side.
 template <class PointAt>
-ThieleInnesFit FitToPoints(const ObservationSet& set, SingleDesignBlock& sineRows,
-                           SingleDesignBlock& cosineRows, PointAt&& pointAt) {
+ThieleInnesFit FitToPoints(const ObservationSet& set, PointAt&& pointAt) {
+  SharedColumnsRow rows[kMaxStored];
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j) {
     if (set.obsExcluded[j] != 0) continue;
     const OrbitPlanePoint p = pointAt(j);
     const Extended w = set.obsWeight[j];
-    ++n;
-    SingleDesignRow& sine = sineRows[n];
-    sine[1] = static_cast<float>(p.X * w);
-    sine[2] = static_cast<float>(p.Y * w);
-    sine[3] = static_cast<float>(set.obsRhoSinTheta[j] * w);
-    SingleDesignRow& cosine = cosineRows[n];
-    cosine[1] = static_cast<float>(p.X * w);
-    cosine[2] = static_cast<float>(p.Y * w);
-    cosine[3] = static_cast<float>(set.obsRhoCosTheta[j] * w);
+    SharedColumnsRow& row = rows[n++];
+    row.a = static_cast<float>(p.X * w);
+    row.b = static_cast<float>(p.Y * w);
+    row.r = static_cast<float>(set.obsRhoSinTheta[j] * w);
+    row.s = static_cast<float>(set.obsRhoCosTheta[j] * w);
   }
+  const TwoUnknownFitPair solved = SolveSharedColumnsPair(rows, n);
   ThieleInnesFit fit;
-  Extended sigmaSine = 0;
-  Extended sigmaCosine = 0;
-  const bool sineSolved =
-      SolveSystem(sineRows, n, &fit.coefficients.sinCoefX, &fit.coefficients.sinCoefY, &sigmaSine);
-  const bool cosineSolved = SolveSystem(cosineRows, n, &fit.coefficients.cosCoefX,
-                                        &fit.coefficients.cosCoefY, &sigmaCosine);
-  fit.valid = sineSolved && cosineSolved;
+  fit.coefficients.sinCoefX = solved.first.x1;
+  fit.coefficients.sinCoefY = solved.first.x2;
+  fit.coefficients.cosCoefX = solved.second.x1;
+  fit.coefficients.cosCoefY = solved.second.x2;
+  fit.valid = solved.first.errorsValid && solved.second.errorsValid;
+  const Extended sigmaSine = solved.first.unitError;
+  const Extended sigmaCosine = solved.second.unitError;
   fit.fitError = fit.valid ? 0.5L * std::sqrt(sigmaSine * sigmaSine + sigmaCosine * sigmaCosine)
                            : kRejectedFit;
   if (!std::isfinite(fit.fitError)) {
@@ -75,17 +54,20 @@ ThieleInnesFit FitToPoints(const ObservationSet& set, SingleDesignBlock& sineRow
 
 }  // namespace
 
-ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
-                              SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P) {
-  return FitToPoints(set, sineRows, cosineRows,
-                     [&](long j) { return OrbitPlaneCoordinates(set.obsEpoch[j], e, T, P); });
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, Extended e, Extended T, Extended P) {
+  // The points of the observations in use in their order, solved together
+  // (in storage that is not cleared first: every place used is written).
+  std::int16_t indices[kMaxStored];
+  alignas(OrbitPlanePoint) unsigned char storage[sizeof(OrbitPlanePoint) * kMaxStored];
+  OrbitPlanePoint* points = reinterpret_cast<OrbitPlanePoint*>(storage);
+  const long n = ObservationsInUse(set, indices);
+  ComputeOrbitPlanePointsInOrder(set, e, T, P, indices, n, points);
+  long i = 0;
+  return FitToPoints(set, [&](long) -> const OrbitPlanePoint& { return points[i++]; });
 }
 
-ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
-                              SingleDesignBlock& cosineRows, const OrbitPlanePoints& points) {
-  return FitToPoints(set, sineRows, cosineRows, [&](long j) -> const OrbitPlanePoint& {
-    return points[j];
-  });
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, const OrbitPlanePoints& points) {
+  return FitToPoints(set, [&](long j) -> const OrbitPlanePoint& { return points[j]; });
 }
 
 OrbitOrientation ThieleInnesToCampbell(const ThieleInnesConstants& c) {

@@ -2,7 +2,6 @@
 
 #include "geometry/orbit_elements.hpp"
 #include "geometry/orbit_plane_points.hpp"
-#include "numeric/design_rows.hpp"
 #include "observations/observation_set.hpp"
 
 // Result of the linear fit of the Thiele-Innes coefficients.
@@ -20,23 +19,24 @@ struct ThieleInnesFit {
 
 // Least-squares Thiele-Innes coefficients for a fixed (e, T, P) over the
 // observations in use (obsExcluded = 0), each row weighted by obsWeight.
-//   set        observations, weights and exclusions
-//   sineRows,
-//   cosineRows work blocks for the two systems; their rows are overwritten
-//   e, T, P    eccentricity, epoch of periastron (years from the epoch
-//              origin), period (years)
-// The design rows are held in single precision; the normal equations are
-// formed and solved in extended precision.
-ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
-                              SingleDesignBlock& cosineRows, Extended e, Extended T, Extended P);
+//   set      observations, weights and exclusions
+//   e, T, P  eccentricity, epoch of periastron (years from the epoch
+//            origin), period (years)
+// The design rows (X w, Y w | y w) of the sine system and (X w, Y w | x w) of
+// the cosine system are held in single precision; the normal equations are
+// formed and solved in extended precision, those of the two systems
+// together (SolveSharedColumnsPair), to the bit as SolveNormalSingle and
+// FitErrorsSingle solve each.
+// Notes: the rows live on the caller's stack (8 KB), so fits may run on
+// several threads at once; nothing is allocated.
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, Extended e, Extended T, Extended P);
 
 // The same fit to orbit-plane coordinates computed beforehand.
 //   points  ComputeOrbitPlanePoints of the trial (e, T, P), read for the
 //           observations in use
 // Returns, to the bit, what FitThieleInnes of that (e, T, P) returns,
 // without solving Kepler's equation again.
-ThieleInnesFit FitThieleInnes(const ObservationSet& set, SingleDesignBlock& sineRows,
-                              SingleDesignBlock& cosineRows, const OrbitPlanePoints& points);
+ThieleInnesFit FitThieleInnes(const ObservationSet& set, const OrbitPlanePoints& points);
 
 // Semi-major axis and orientation of an orbit from its coefficients.
 struct OrbitOrientation {

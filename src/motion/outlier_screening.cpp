@@ -43,7 +43,7 @@ WorstCandidate FindWorstObservation(const ObservationSet& set, WorkAreas& work,
   OrbitPlanePoints points;
   ComputeOrbitPlanePoints(set, e, T, P, points);
   const ThieleInnesConstants c =
-      FitThieleInnes(set, work.sineRows, work.cosineRows, points).coefficients;
+      FitThieleInnes(set, points).coefficients;
   // The model position of each observation in use, computed once for the
   // three passes below.
   ObsArray<SkyPosition> model;

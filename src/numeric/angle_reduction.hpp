@@ -13,7 +13,15 @@
 //  2. Outside that range the result is the nearest k can reach: d + 3600
 //     below, d - 3600 from 3780 up (3800 gives 200).
 //  3. A NaN, an infinity or a |d| of 1e39 or more is returned unchanged.
+//  4. For |d| <= 360 (every difference of two angles from [0, 360)) only
+//     k = -1, 0, 1 can win, and two comparisons choose among them; the
+//     result is the one of the 21 candidates to the bit (the general loop,
+//     ReduceAngleDifferenceByCandidates, serves every other d).
 Extended ReduceAngleDifference(Extended d);
+
+// ReduceAngleDifference by trying all 21 candidates k = -10 ... 10 in turn,
+// for any d; the reference the shortcut for |d| <= 360 is tested against.
+Extended ReduceAngleDifferenceByCandidates(Extended d);
 
 // One correction by a full turn for a difference of two nearby angles.
 //   d  degrees

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "numeric/arc_tangent.hpp"
 #include "numeric/constants.hpp"
 
 Extended DirectionAngle(Extended east, Extended north) {
@@ -11,7 +12,7 @@ Extended DirectionAngle(Extended east, Extended north) {
     if (east < 0) return kPi + kHalfPi;
     return 0;
   }
-  Extended angle = std::atan(east / north);
+  Extended angle = ArcTangent(east / north);
   if (north < 0) angle += kPi;
   if (angle < 0) angle += kTwoPi;
   return angle;

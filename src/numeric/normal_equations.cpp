@@ -21,20 +21,24 @@ void CheckUnknowns(long n) {
 inline bool UsablePivot(Extended p) { return p != 0 && std::isfinite(p); }
 
 // Sums of products in extended precision; each entry is accumulated from 0
-// in the order k = 1 ... m.
+// in the order k = 1 ... m. All entries are accumulated in one pass over the
+// rows (each still in its own order), so that the sums of different entries
+// overlap instead of waiting for one another; an entry below the diagonal is
+// the one above it (the same products, b a = a b, in the same order).
 template <class Rows>
 void FormNormalMatrix(const Rows& rows, long m, long n, Square& sum) {
   CheckUnknowns(n);
-  for (long i = 0; i < n; ++i) {
-    for (long j = 0; j <= n; ++j) {
-      Extended s = 0;
-      for (long k = 1; k <= m; ++k) {
-        const auto& row = rows[k];
-        s += static_cast<Extended>(row[i + 1]) * static_cast<Extended>(row[j + 1]);
-      }
-      sum[i][j] = s;
-    }
+  for (long i = 0; i < n; ++i)
+    for (long j = i; j <= n; ++j) sum[i][j] = 0;
+  for (long k = 1; k <= m; ++k) {
+    const auto& row = rows[k];
+    Extended values[kDesignColumns];
+    for (long c = 0; c <= n; ++c) values[c] = static_cast<Extended>(row[c + 1]);
+    for (long i = 0; i < n; ++i)
+      for (long j = i; j <= n; ++j) sum[i][j] += values[i] * values[j];
   }
+  for (long i = 1; i < n; ++i)
+    for (long j = 0; j < i; ++j) sum[i][j] = sum[j][i];
 }
 
 void CopyOut(const Square& a, long n, NormalMatrix& normal) {
@@ -139,6 +143,24 @@ bool SolveNormalExtended(const ExtendedRowList& rows, SolutionVector& x, NormalM
   Square a;
   FormNormalMatrix(rows, m, n, a);
   CopyOut(a, n, normal);
+  return SolveFormedNormalExtended(normal, x, m, n);
+}
+
+Extended NormalMatrixEntry(const ExtendedRowList& rows, long m, long i, long j) {
+  CheckUnknowns(i > j ? i : j);
+  Extended s = 0;
+  for (long k = 1; k <= m; ++k) {
+    const ExtendedDesignRow& row = rows[k];
+    s += row[i] * row[j];
+  }
+  return s;
+}
+
+bool SolveFormedNormalExtended(const NormalMatrix& normal, SolutionVector& x, long m, long n) {
+  CheckUnknowns(n);
+  Square a;
+  for (long i = 0; i < n; ++i)
+    for (long j = 0; j <= n; ++j) a[i][j] = normal[i + 1][j + 1];
   if (m < n) return Reject(x, n);
   for (long i = 0; i < n; ++i)
     for (long j = 0; j <= n; ++j)

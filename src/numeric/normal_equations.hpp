@@ -68,6 +68,17 @@ bool FitErrorsSingle(const SingleDesignBlock& rows, const NormalMatrix& normal,
 bool SolveNormalExtended(const ExtendedRowList& rows, SolutionVector& x, NormalMatrix& normal,
                          long m, long n);
 
+// One entry of the normal matrix of extended rows, as SolveNormalExtended
+// forms it: the sum over k = 1 ... m of row_k[i] row_k[j] from 0 in the
+// order of k (i, j from 1, at most 8). So that entries can be formed on
+// several threads.
+Extended NormalMatrixEntry(const ExtendedRowList& rows, long m, long i, long j);
+
+// The elimination of SolveNormalExtended on a normal matrix formed
+// beforehand (rows 1 ... n, columns 1 ... n + 1, as SolveNormalExtended
+// forms it): the same solution, the same rejections, to the bit.
+bool SolveFormedNormalExtended(const NormalMatrix& normal, SolutionVector& x, long m, long n);
+
 // Residual sum and errors of a fit solved by SolveNormalExtended.
 //   as FitErrorsSingle, with normal the matrix as formed, whose diagonal is
 //   the sum of row_k[r]^2: err[r] = sqrt(S / ((m - n) N[r][r])), taken

@@ -1,7 +1,10 @@
 #include "pipeline/orbit_pipeline.hpp"
 
+#include <array>
+#include <memory>
 #include <string>
 
+#include "geometry/kepler.hpp"
 #include "geometry/motion_from_orbit.hpp"
 #include "geometry/thiele_innes.hpp"
 #include "motion/apparent_motion_rms.hpp"
@@ -35,27 +38,52 @@ void StoreCoefficients(CurrentOrbit& orbit, const ThieleInnesConstants& c) {
 
 RandomPhase DrawTrialOrbits(PipelineContext& c, TrialTable& table) {
   CurrentOrbit& orbit = c.orbit;
+  // The draws in the order of the sequential phase. A rejected draw records
+  // the P and T the current orbit holds: those of the last accepted draw
+  // before it.
+  struct Draw {
+    Extended e, P, T;
+    bool fitted;
+    ThieleInnesFit fit;
+    long messages;
+  };
+  const auto draws = std::make_unique<std::array<Draw, kTrialCount>>();
+  for (Draw& d : *draws) {
+    d.e = c.random.Next();
+    d.fitted = d.e < kTrialEccentricityBound;
+    if (d.fitted) {
+      d.P = SampleTrialPeriod(c.random);
+      d.T = c.random.Next() * d.P - d.P * 0.5L;
+      orbit.orbP = d.P;
+      orbit.orbT = d.T;
+    } else {
+      d.P = orbit.orbP;
+      d.T = orbit.orbT;
+    }
+    orbit.orbE = d.e;
+  }
+  c.trials.pool().ForEach(kTrialCount, [&](long k, int) {
+    Draw& d = (*draws)[static_cast<std::size_t>(k)];
+    if (!d.fitted) return;
+    DeferredKeplerMessages messages;
+    d.fit = FitThieleInnes(c.observations, d.e, d.T, d.P);
+    d.messages = messages.count();
+  });
   RandomPhase phase;
   Extended best = kInitialBest;
   for (long k = 1; k <= kTrialCount; ++k) {
-    const Extended e = c.random.Next();
-    orbit.orbE = e;
-    if (e < kTrialEccentricityBound) {
-      const Extended P = SampleTrialPeriod(c.random);
-      orbit.orbP = P;
-      const Extended T = c.random.Next() * P - P * 0.5L;
-      orbit.orbT = T;
-      const ThieleInnesFit fit =
-          FitThieleInnes(c.observations, c.work.sineRows, c.work.cosineRows, e, T, P);
-      StoreCoefficients(orbit, fit.coefficients);
-      SetRow(table, k, fit.fitError, e, P, T);
+    const Draw& d = (*draws)[static_cast<std::size_t>(k - 1)];
+    if (d.fitted) {
+      WriteKeplerMessages(d.messages);
+      StoreCoefficients(orbit, d.fit.coefficients);
+      SetRow(table, k, d.fit.fitError, d.e, d.P, d.T);
       phase.anyFitted = true;
-      if (fit.fitError < best) {
-        best = fit.fitError;
-        phase.best = {e, P, T};
+      if (d.fit.fitError < best) {
+        best = d.fit.fitError;
+        phase.best = {d.e, d.P, d.T};
       }
     } else {
-      SetRow(table, k, kRejectedTrialError, e, orbit.orbP, orbit.orbT);
+      SetRow(table, k, kRejectedTrialError, d.e, d.P, d.T);
     }
   }
   return phase;
@@ -95,7 +123,7 @@ void RunOrbitPipeline(PipelineContext& c, bool secondPass) {
     orbit.orbP = (*table.P)[k];
     orbit.orbT = (*table.T)[k];
     search.testCount = static_cast<std::int16_t>(secondPass ? kCandidateLimit + k : k);
-    SearchContext context{set, c.work, orbit, search, c.worst, c.random, c.budget};
+    SearchContext context{set, c.work, orbit, search, c.worst, c.random, c.budget, c.trials};
     SearchOrbit(context, false);
     elapsed = MinutesSince(c.budget.runStartTime);
     if (search.searchRms < best) {
@@ -110,11 +138,11 @@ void RunOrbitPipeline(PipelineContext& c, bool secondPass) {
   orbit.orbE = bestTrial.e;
   orbit.orbT = bestTrial.T;
   search.testCount = static_cast<std::int16_t>(-k);
-  SearchContext context{set, c.work, orbit, search, c.worst, c.random, c.budget};
+  SearchContext context{set, c.work, orbit, search, c.worst, c.random, c.budget, c.trials};
   SearchOrbit(context, !secondPass);
 
   const ThieleInnesFit fit =
-      FitThieleInnes(set, c.work.sineRows, c.work.cosineRows, orbit.orbE, orbit.orbT, orbit.orbP);
+      FitThieleInnes(set, orbit.orbE, orbit.orbT, orbit.orbP);
   StoreCoefficients(orbit, fit.coefficients);
   const OrbitOrientation o = ThieleInnesToCampbell(fit.coefficients);
   orbit.orbA = o.a;

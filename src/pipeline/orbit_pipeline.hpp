@@ -29,6 +29,9 @@ struct PipelineContext {
   ApparentMotion& motion;
   // The Campbell elements of the last final search, for the report.
   CampbellElements& finalOrbit;
+  // Solves trials on the threads of the run (the random phase and the
+  // searches).
+  TrialEvaluator& trials;
 };
 
 using TrialColumn = OneBased<float, kTrialCount>;
@@ -56,6 +59,10 @@ struct Trial {
 // T that the current orbit holds. Returns the first trial of the smallest
 // fit error (in extended precision) and whether any trial was fitted; the
 // rows go into `table` unsorted.
+// Notes: the number of values a draw takes depends on its e alone, so every
+// draw is made first, in order; the fits are then made on the threads of
+// the evaluator's pool, and the table, the best trial and the current orbit
+// filled in the order of the draws, as one thread would fill them.
 struct RandomPhase {
   Trial best;
   bool anyFitted = false;

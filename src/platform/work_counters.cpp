@@ -10,10 +10,10 @@ namespace {
 // Reports the counts when the process ends: after main returns, so the
 // counts of a run stopped by an error or by the key "a" are written too.
 struct CountsAtExit {
-  WorkCounts counts;
+  AtomicWorkCounts counts;
   ~CountsAtExit() {
     std::fprintf(stderr, "kepler solutions: %" PRIu64 "\nsearch iterations: %" PRIu64 "\n",
-                 counts.keplerSolutions, counts.searchIterations);
+                 counts.keplerSolutions.load(), counts.searchIterations.load());
   }
 };
 
@@ -21,6 +21,6 @@ CountsAtExit counted;
 
 }  // namespace
 
-WorkCounts& CountedWork() { return counted.counts; }
+AtomicWorkCounts& CountedWork() { return counted.counts; }
 
 #endif

@@ -60,6 +60,8 @@ void DispatchPair(RunState& run, const std::string& name) {
 }
 
 void RunProgram() {
+  // An invalid ORBIT_THREADS stops the run before anything is touched.
+  const int threads = ThreadsForRun();
   // Before any file is touched: a second run in this directory would
   // overwrite the temporaries of this one.
   const DirectoryLock lock(".", LockMode::kExclusive);
@@ -72,6 +74,8 @@ void RunProgram() {
   ConsoleScope scope(console);
 
   RunState run;
+  run.pool = std::make_unique<ThreadPool>(threads);
+  run.trials = std::make_unique<TrialEvaluator>(*run.pool);
   NormaliseInputFile("input.txt");
   run.secondPass = false;
   run.budget.runStartTime = ClockNow();

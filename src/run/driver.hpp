@@ -13,7 +13,9 @@
 #include "pipeline/orbit_pipeline.hpp"
 #include "platform/extended.hpp"
 #include "platform/temporary_file.hpp"
+#include "platform/thread_pool.hpp"
 #include "search/search_state.hpp"
+#include "search/trial_evaluator.hpp"
 
 // Iterations the orbit search may take.
 inline constexpr std::int32_t kIterationLimit = 50000;
@@ -34,6 +36,11 @@ struct RunState {
   // made output.txt only when the run completes.
   std::unique_ptr<TemporaryFile> reportFile;
 
+  // The threads of the run (ORBIT_THREADS) and the trials they solve,
+  // created once at start-up.
+  std::unique_ptr<ThreadPool> pool;
+  std::unique_ptr<TrialEvaluator> trials;
+
   // Shared by the pipeline and the orbit search.
   CurrentOrbit orbit;
   SearchState search;
@@ -43,7 +50,8 @@ struct RunState {
   CampbellElements finalOrbit;
 
   PipelineContext Pipeline() {
-    return {*observations, *work, orbit, search, worst, random, budget, motion, finalOrbit};
+    return {*observations, *work,  orbit,      search, worst,
+            random,        budget, motion,     finalOrbit, *trials};
   }
 };
 
@@ -53,6 +61,8 @@ struct RunState {
 // (optional weight tables). Returns after a complete run; stops through
 // StopRun on an error.
 // Notes:
+//   0. ORBIT_THREADS is read first (ThreadsForRun): an invalid value stops
+//      the run before any file is touched, the directory's lock included.
 //   1. The directory is locked for the whole run before any file is
 //      touched; while another run holds it the run stops at once with the
 //      file access error, touching nothing.

@@ -35,4 +35,16 @@ inline constexpr std::int16_t kOutlierCode = 3;
 //     taken as found, so a search never resumes on an earlier finding.
 //  4. Draws from the generator only in the random restarts: up to 750 tries
 //     of k values each.
+//  5. The trials are solved by context.trials, on the threads of its pool:
+//     the records of an iteration together, the trials of the step factor
+//     in batches with those the search is likely to ask for next, the tries
+//     of a restart in batches taken in order up to the stop rule. Every
+//     decision is taken on the results in the order of the one-threaded
+//     search, so the result, the values drawn and the console are the same
+//     on any number of threads, to the bit; trials solved on speculation and
+//     not asked for change nothing.
+//  6. The base trial of an iteration is nearly always a trial the search
+//     took in the last one (its longer step), found by its bits among the
+//     evaluator's kept trials and not solved again; an exclusion forgets
+//     them.
 void SearchOrbit(SearchContext& context, bool rejectOutliers);

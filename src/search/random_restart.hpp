@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "numeric/constants.hpp"
 #include "numeric/design_rows.hpp"
 #include "numeric/random.hpp"
@@ -38,6 +40,61 @@ RestartDraw DrawRestartSteps(RandomGenerator& random, const SolutionVector& scal
       r.bestDraw = draw;
     }
   } while (!((r.best < 0 && r.tries > kFewestRestartTries) || r.tries > kMostRestartTries));
+  return r;
+}
+
+// Tries measured at once by DrawRestartStepsInBatches: the first batch, and
+// the most in any batch.
+inline constexpr long kFirstRestartBatch = kFewestRestartTries + 1;
+inline constexpr long kLargestRestartBatch = kFirstRestartBatch;
+
+// DrawRestartSteps with the tries measured in batches, so that the tries of
+// a batch can be measured side by side; the same tries, the same result, the
+// same values drawn, the same `step` afterwards.
+//   laterBatch    tries per batch after the first (1 ... kLargestRestartBatch);
+//                 the first batch holds 76, the fewest a restart makes
+//   steps         room for kLargestRestartBatch steps
+//   measure(steps, count, changes)  changes[i] := improvement(steps[i]) for
+//                 i = 0 ... count - 1, in any order
+//   taken(i)      called in order for every try of the batch just measured
+//                 that the restart takes (i from 0), before the next batch
+// The values of a batch are drawn ahead on a copy of the generator; the
+// tries are then taken in order under the stop rule, and the generator
+// advanced by the values of the tries taken only, so that a later batch or
+// a later draw starts where DrawRestartSteps would leave it. Tries measured
+// beyond the stop are not taken (nor counted).
+template <class Measure, class Taken>
+RestartDraw DrawRestartStepsInBatches(RandomGenerator& random, const SolutionVector& scale,
+                                      long k, SolutionVector& step, long laterBatch,
+                                      SolutionVector* steps, Measure&& measure, Taken&& taken) {
+  RestartDraw r;
+  Extended changes[kLargestRestartBatch];
+  SolutionVector draws[kLargestRestartBatch];
+  long batch = kFirstRestartBatch;
+  bool stop = false;
+  while (!stop) {
+    // At most the tries the rule may still allow.
+    const long count = std::min(batch, kMostRestartTries + 1 - r.tries);
+    RandomGenerator ahead = random;
+    for (long i = 0; i < count; ++i)
+      for (long m = 1; m <= k; ++m) {
+        draws[i][m] = 2 * ahead.Next() - 1;
+        steps[i][m] = scale[m] * draws[i][m];
+      }
+    measure(static_cast<const SolutionVector*>(steps), count, changes);
+    for (long i = 0; i < count && !stop; ++i) {
+      for (long m = 1; m <= k; ++m) random.Next();
+      ++r.tries;
+      taken(i);
+      if (changes[i] < r.best) {
+        r.best = changes[i];
+        r.bestDraw = draws[i];
+      }
+      for (long m = 1; m <= k; ++m) step[m] = steps[i][m];
+      stop = (r.best < 0 && r.tries > kFewestRestartTries) || r.tries > kMostRestartTries;
+    }
+    batch = laterBatch < 1 ? 1 : std::min(laterBatch, kLargestRestartBatch);
+  }
   return r;
 }
 

@@ -4,27 +4,23 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 
-void MakeSearchRecords(const ObservationSet& set, WorkAreas& work, const FreeElements& free,
-                       Extended e, Extended T, Extended P, SearchRecords& r) {
-  r.free = free;
-  MakeSearchRecord(set, work, e, T, P, r.base);
+long SearchRecordKeys(const FreeElements& free, Extended e, Extended T, Extended P,
+                      TrialKey* keys) {
   const Extended half = kDerivativeStep / 2;
-  long m = 0;
+  long n = 0;
   if (free.e) {
-    ++m;
-    MakeSearchRecord(set, work, e - half, T, P, r.minus[m]);
-    MakeSearchRecord(set, work, e + half, T, P, r.plus[m]);
+    keys[n++] = {e - half, T, P};
+    keys[n++] = {e + half, T, P};
   }
   if (free.T) {
-    ++m;
-    MakeSearchRecord(set, work, e, T - half, P, r.minus[m]);
-    MakeSearchRecord(set, work, e, T + half, P, r.plus[m]);
+    keys[n++] = {e, T - half, P};
+    keys[n++] = {e, T + half, P};
   }
   if (free.P) {
-    ++m;
-    MakeSearchRecord(set, work, e, T, P - half, r.minus[m]);
-    MakeSearchRecord(set, work, e, T, P + half, r.plus[m]);
+    keys[n++] = {e, T, P - half};
+    keys[n++] = {e, T, P + half};
   }
+  return n;
 }
 
 long AddSearchEquations(const ObservationSet& set, const SearchRecords& records, long j, long n,
@@ -34,11 +30,11 @@ long AddSearchEquations(const ObservationSet& set, const SearchRecords& records,
   const Extended rho = set.obsRho[j];
   ExtendedDesignRow& rhoRow = rows[2 * n - 1];
   ExtendedDesignRow& thetaRow = rows[2 * n];
-  const SkyPosition c = records.base.PositionAt(j);
+  const SkyPosition& c = records.base->positions[j];
   const long k = records.free.count();
   for (long m = 1; m <= k; ++m) {
-    const SkyPosition minus = records.minus[m].PositionAt(j);
-    const SkyPosition plus = records.plus[m].PositionAt(j);
+    const SkyPosition& minus = records.minus[m]->positions[j];
+    const SkyPosition& plus = records.plus[m]->positions[j];
     rhoRow[m] = w * (plus.rho - minus.rho) / kDerivativeStep;
     thetaRow[m] = w * WrapHalfTurn(plus.theta - minus.theta) * kPi * rho / (kDerivativeStep * 180);
   }

@@ -8,6 +8,7 @@
 #include "observations/observation_set.hpp"
 #include "observations/work_areas.hpp"
 #include "platform/extended.hpp"
+#include "search/trial_evaluator.hpp"
 
 // Step factor at the start of every search ("lamda").
 inline constexpr Extended kStartLambda = 1e-5L;
@@ -43,4 +44,7 @@ struct SearchContext {
   WorstObservation& worst;
   RandomGenerator& random;
   const RunBudget& budget;
+  // Solves the search's trials on the threads of the run; keeps the trials
+  // solved last.
+  TrialEvaluator& trials;
 };

@@ -14,27 +14,35 @@ constexpr Extended kLargestSearchEccentricity = 0.99L;
 
 }  // namespace
 
-void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
                       Extended P, TrialOrbit& trial) {
   trial.e = e;
   trial.T = T;
   trial.P = P;
   ComputeOrbitPlanePoints(set, e, T, P, trial.points);
-  trial.fit = FitThieleInnes(set, work.sineRows, work.cosineRows, trial.points);
+  trial.fit = FitThieleInnes(set, trial.points);
 }
 
-Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
-  const Extended e = trial.e;
-  if (std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || trial.P < kShortestPeriod ||
-      e < 0 || e > kLargestSearchEccentricity)
-    return kRejectedFit;
+bool TrialAdmitted(Extended e, Extended P) {
+  return !(std::fabs(e - 1) < kParabolaGuard || e > kLargestEccentricity || P < kShortestPeriod ||
+           e < 0 || e > kLargestSearchEccentricity);
+}
+
+namespace {
+
+// The sum of TrialRms over the positions positionAt(j) of the observations
+// in use, in their order.
+template <class PositionAt>
+Extended RmsOfPositions(const ObservationSet& set, const TrialOrbit& trial,
+                        PositionAt&& positionAt) {
+  if (!TrialAdmitted(trial.e, trial.P)) return kRejectedFit;
   if (!trial.fit.valid) return kRejectedFit;
   Extended sum = 0;
   long n = 0;
   for (long j = 1; j <= set.obsCount; ++j) {
     if (set.obsExcluded[j] != 0) continue;
     ++n;
-    const SkyPosition c = trial.PositionAt(j);
+    const SkyPosition c = positionAt(j);
     const Extended rho = set.obsRho[j];
     const Extended w = set.obsWeight[j];
     Extended dRho = c.rho - rho;
@@ -47,18 +55,30 @@ Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
   return std::isfinite(rms) ? rms : kRejectedFit;
 }
 
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+}  // namespace
+
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial) {
+  return RmsOfPositions(set, trial, [&](long j) { return trial.PositionAt(j); });
+}
+
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial,
+                  const ObsArray<SkyPosition>& positions) {
+  return RmsOfPositions(set, trial, [&](long j) -> const SkyPosition& { return positions[j]; });
+}
+
+Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P) {
-  MakeSearchRecord(set, work, e, T, P, scratch);
+  if (!TrialAdmitted(e, P)) return kRejectedFit;
+  MakeSearchRecord(set, e, T, P, scratch);
   return TrialRms(set, scratch);
 }
 
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+Extended TrialRmsAlongStep(const ObservationSet& set, TrialOrbit& scratch,
                            const FreeElements& free, Extended lambda, const SolutionVector& step,
                            Extended e, Extended T, Extended P) {
   long m = 0;
   if (free.e) e = e - lambda * step[++m];
   if (free.T) T = T - lambda * step[++m];
   if (free.P) P = P - lambda * step[++m];
-  return OrbitTrialRms(set, work, scratch, e, T, P);
+  return OrbitTrialRms(set, scratch, e, T, P);
 }

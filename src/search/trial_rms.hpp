@@ -37,7 +37,7 @@ struct TrialOrbit {
 //   set, work  observations and the work rows of the Thiele-Innes fit
 //   e, T, P    the trial (T years from the epoch origin, P years)
 //   trial      returned: the trial with its coordinates and its fit
-void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Extended T,
+void MakeSearchRecord(const ObservationSet& set, Extended e, Extended T,
                       Extended P, TrialOrbit& trial);
 
 // Fit measure of a solved trial.
@@ -51,14 +51,25 @@ void MakeSearchRecord(const ObservationSet& set, WorkAreas& work, Extended e, Ex
 // rejected as well.
 Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial);
 
+// The same from its model positions computed beforehand: positions[j] =
+// trial.PositionAt(j) for every j in use. The same value to the bit.
+Extended TrialRms(const ObservationSet& set, const TrialOrbit& trial,
+                  const ObsArray<SkyPosition>& positions);
+
+// True when the fit measure admits a trial by its e and P: not |e - 1| <
+// 1e-9, e > 10, P < 1, e < 0 or e > 0.99 (e = 0.99 is admitted; a NaN e or P
+// is admitted here and rejected by its fit or its measure).
+bool TrialAdmitted(Extended e, Extended P);
+
 // Fit measure of a trial orbit: MakeSearchRecord into `scratch`, then TrialRms.
-//   scratch  work space for the trial; holds it afterwards
-// The trial is fitted even when its (e, T, P) is rejected.
-Extended OrbitTrialRms(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch, Extended e,
+//   scratch  work space for the trial; holds it afterwards when admitted
+// A trial that TrialAdmitted rejects is not solved at all: kRejectedFit, and
+// scratch is left as it was.
+Extended OrbitTrialRms(const ObservationSet& set, TrialOrbit& scratch, Extended e,
                        Extended T, Extended P);
 
 // OrbitTrialRms at the point reached by subtracting lambda step[m] from the
 // m-th free element.
-Extended TrialRmsAlongStep(const ObservationSet& set, WorkAreas& work, TrialOrbit& scratch,
+Extended TrialRmsAlongStep(const ObservationSet& set, TrialOrbit& scratch,
                            const FreeElements& free, Extended lambda, const SolutionVector& step,
                            Extended e, Extended T, Extended P);

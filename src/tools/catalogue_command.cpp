@@ -22,7 +22,7 @@ namespace {
 
 struct CatalogueOptions {
   PairFolder folder;
-  std::string catalogueLine;
+  CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]
   CatalogueEntryOptions entry;
   std::string from;
   std::string format;
@@ -37,8 +37,8 @@ struct Entry {
 
 std::vector<Entry> Entries(const CatalogueOptions& o) {
   std::vector<Entry> entries;
-  if (!o.catalogueLine.empty()) {
-    for (CatalogueOrbit line : ReadCatalogueFile(o.catalogueLine)) {
+  if (!o.catalogue.file.empty()) {
+    for (CatalogueOrbit line : ChosenCatalogueOrbits(o.catalogue)) {
       if (!o.entry.reference.empty()) line.reference = o.entry.reference;
       if (o.entry.notes) line.notes = true;
       entries.push_back({line, EphemerisOrbitOfCatalogue(line)});
@@ -78,7 +78,7 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
   auto o = std::make_shared<CatalogueOptions>();
   AddFolderOption(command, o->folder);
   AddOutputOption(command, o->output);
-  CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogueLine);
+  CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogue);
   command.get_option("--directory")->excludes(catalogue);
   command
       .add_option("--reference", o->entry.reference,
@@ -100,7 +100,7 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
   return [o] {
     std::optional<DirectoryLock> lock;
     // Never while a run rewrites the folder's files.
-    if (o->catalogueLine.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
+    if (o->catalogue.file.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
     const std::vector<Entry> entries = Entries(*o);
     if (o->format == "circular") {
       WriteResult(o->output, CircularBlocks(*o, entries));

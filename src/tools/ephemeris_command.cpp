@@ -23,7 +23,7 @@ namespace {
 
 struct EphemerisOptions {
   PairFolder folder;
-  std::string catalogueLine;
+  CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]
   std::string from;
   std::string to;
   std::string step = "1";
@@ -67,8 +67,8 @@ std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
                                         const std::vector<Extended>& epochs,
                                         const EquinoxChoice& equinox) {
   std::vector<OrbitEphemeris> result;
-  if (!o.catalogueLine.empty()) {
-    for (const CatalogueOrbit& line : ReadCatalogueFile(o.catalogueLine)) {
+  if (!o.catalogue.file.empty()) {
+    for (const CatalogueOrbit& line : ChosenCatalogueOrbits(o.catalogue)) {
       EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(line);
       TakePosition(o, orbit);
       Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
@@ -96,7 +96,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
   auto o = std::make_shared<EphemerisOptions>();
   AddFolderOption(command, o->folder);
   AddOutputOption(command, o->output);
-  CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogueLine);
+  CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogue);
   command.get_option("--directory")->excludes(catalogue);
   command.add_option("--from", o->from, "First epoch, years (with --to)")
       ->check(RealNumber())
@@ -136,7 +136,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
     if (o->equinox != "date") equinox.fixedYear = RealValue(o->equinox);
     std::optional<DirectoryLock> lock;
     // Never while a run rewrites the folder's files.
-    if (o->catalogueLine.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
+    if (o->catalogue.file.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
     const std::vector<OrbitEphemeris> result = Ephemerides(*o, epochs, equinox);
     // The columns of the catalogue and the circulars have no room to say
     // what theta is referred to when it is not the equinox asked for.

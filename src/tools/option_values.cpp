@@ -1,6 +1,7 @@
 #include "tools/option_values.hpp"
 
 #include "analysis/pair_info.hpp"
+#include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 
 namespace {
@@ -52,10 +53,50 @@ void AddFormatOption(CLI::App& command, std::string& format, const std::vector<s
       ->capture_default_str();
 }
 
-CLI::Option* AddCatalogueLineOption(CLI::App& command, std::string& file) {
-  return command
-      .add_option("--catalogue-line", file,
-                  "Take the orbit from FILE, one or more lines of the orbit catalogue, instead "
-                  "of the pair's folder")
-      ->type_name("FILE");
+CLI::Option* AddCatalogueLineOption(CLI::App& command, CatalogueChoice& choice) {
+  CLI::Option* file =
+      command
+          .add_option("--catalogue-line", choice.file,
+                      "Take the orbit from FILE, one or more lines of the orbit catalogue, "
+                      "instead of the pair's folder")
+          ->type_name("FILE");
+  command
+      .add_option("--line", choice.line,
+                  "Only the orbit on line N of the --catalogue-line file (from 1)")
+      ->type_name("N")
+      ->check(CLI::PositiveNumber.description(""))
+      ->needs(file);
+  return file;
+}
+
+namespace {
+
+// Where the orbits of a file stand, for a message: "on line 9", "on lines
+// 9 to 19".
+std::string LinesOf(const std::vector<CatalogueOrbit>& orbits) {
+  const long first = orbits.front().lineNumber;
+  const long last = orbits.back().lineNumber;
+  if (first == last) return "on line " + std::to_string(first);
+  return "on lines " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+}  // namespace
+
+std::vector<CatalogueOrbit> ChosenCatalogueOrbits(const CatalogueChoice& choice) {
+  std::vector<CatalogueOrbit> orbits = ReadCatalogueFile(choice.file);
+  if (choice.line == 0) return orbits;
+  for (CatalogueOrbit& orbit : orbits)
+    if (orbit.lineNumber == choice.line) return {std::move(orbit)};
+  StopRun(RunErrorCode::kUsageError, "--line " + std::to_string(choice.line) + ": " + choice.file +
+                                         ", line " + std::to_string(choice.line) +
+                                         " holds no orbit; its orbits are " + LinesOf(orbits));
+}
+
+CatalogueOrbit ChosenCatalogueOrbit(const CatalogueChoice& choice) {
+  std::vector<CatalogueOrbit> orbits = ChosenCatalogueOrbits(choice);
+  if (orbits.size() > 1)
+    StopRun(RunErrorCode::kUsageError, choice.file + " holds " + std::to_string(orbits.size()) +
+                                           " orbits, " + LinesOf(orbits) +
+                                           "; choose one with --line N");
+  return std::move(orbits.front());
 }

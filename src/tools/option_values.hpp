@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/catalogue_line.hpp"
 #include "platform/extended.hpp"
 
 // Options that several subcommands take, spelled the same everywhere, and
@@ -23,6 +24,25 @@ Extended RealValue(const std::string& text);
 void AddFormatOption(CLI::App& command, std::string& format, const std::vector<std::string>& names,
                      const std::string& what);
 
-// --catalogue-line FILE: the orbit from lines of the orbit catalogue instead
-// of the pair's folder.
-CLI::Option* AddCatalogueLineOption(CLI::App& command, std::string& file);
+// --catalogue-line FILE [--line N]: the orbit from lines of the orbit
+// catalogue instead of the pair's folder; every orbit of the file, or the
+// one on its line N (the line number that messages and listings give as
+// "orbits.txt, line N").
+struct CatalogueChoice {
+  std::string file;  // empty: no --catalogue-line
+  long line = 0;     // 0: no --line
+};
+
+// Adds both options; returns --catalogue-line, which --line needs.
+CLI::Option* AddCatalogueLineOption(CLI::App& command, CatalogueChoice& choice);
+
+// The orbits chosen: each orbit of the file (ReadCatalogueFile), or the
+// one on --line. A --line that holds no orbit (a blank line, the header,
+// beyond the end) stops the run with the usage error, naming the lines that
+// do.
+std::vector<CatalogueOrbit> ChosenCatalogueOrbits(const CatalogueChoice& choice);
+
+// The one orbit a figure draws: the one on --line, or the only orbit of the
+// file; a file of several without --line stops the run with the usage
+// error, naming their lines.
+CatalogueOrbit ChosenCatalogueOrbit(const CatalogueChoice& choice);

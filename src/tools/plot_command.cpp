@@ -1,8 +1,9 @@
+#include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "analysis/ephemeris_orbit.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/orbit_figure.hpp"
 #include "analysis/pair_info.hpp"
@@ -10,12 +11,14 @@
 #include "formats/svg_canvas.hpp"
 #include "formats/svg_orbit_figure.hpp"
 #include "platform/directory_lock.hpp"
+#include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
 
 struct PlotOptions {
   PairFolder folder;
+  CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]: the orbit alone
   std::string output;
 };
 
@@ -23,7 +26,16 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
   auto options = std::make_shared<PlotOptions>();
   AddFolderOption(command, options->folder);
   AddOutputOption(command, options->output);
+  CLI::Option* catalogue = AddCatalogueLineOption(command, options->catalogue);
+  command.get_option("--directory")->excludes(catalogue);
   return [options] {
+    if (!options->catalogue.file.empty()) {
+      const EphemerisOrbit orbit =
+          EphemerisOrbitOfCatalogue(ChosenCatalogueOrbit(options->catalogue));
+      WriteResult(options->output,
+                  StandaloneSvg(OrbitFigureSvg(MakeOrbitFigure(orbit), orbit.name)));
+      return 0;
+    }
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(options->folder.directory, LockMode::kShared);
     const PairRun run = ReadFinishedRun(options->folder);
@@ -36,5 +48,7 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
 }  // namespace
 
 extern const Subcommand kPlotCommand{
-    "plot", "Draw the orbit and the measures of a finished run as an SVG figure",
+    "plot",
+    "Draw the orbit and the measures of a finished run (or the orbit of a catalogue line) as an "
+    "SVG figure",
     AddPlotOptions};

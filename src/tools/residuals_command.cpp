@@ -1,21 +1,25 @@
+#include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "analysis/ephemeris_orbit.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/pair_info.hpp"
+#include "analysis/pair_measures.hpp"
 #include "analysis/pair_title.hpp"
 #include "analysis/residual_figure.hpp"
 #include "formats/svg_canvas.hpp"
 #include "formats/svg_residual_figure.hpp"
 #include "platform/directory_lock.hpp"
+#include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
 
 struct ResidualsOptions {
   PairFolder folder;
+  // --catalogue-line FILE [--line N]: the folder's measures against that orbit
+  CatalogueChoice catalogue;
   std::string output;
 };
 
@@ -23,13 +27,21 @@ SubcommandAction AddResidualsOptions(CLI::App& command) {
   auto options = std::make_shared<ResidualsOptions>();
   AddFolderOption(command, options->folder);
   AddOutputOption(command, options->output);
+  AddCatalogueLineOption(command, options->catalogue);
   return [options] {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(options->folder.directory, LockMode::kShared);
-    const PairRun run = ReadFinishedRun(options->folder);
+    ResidualFigure figure;
+    if (options->catalogue.file.empty()) {
+      figure = MakeResidualFigure(ReadFinishedRun(options->folder));
+    } else {
+      const EphemerisOrbit orbit =
+          EphemerisOrbitOfCatalogue(ChosenCatalogueOrbit(options->catalogue));
+      figure = MakeResidualFigure(orbit, *ReadPairMeasures(options->folder).set,
+                                  options->folder.PathOf("input.txt"));
+    }
     const std::string title = PairTitle(ReadPairInfo(options->folder), options->folder);
-    WriteResult(options->output,
-                StandaloneSvg(ResidualFigureSvg(MakeResidualFigure(run), title)));
+    WriteResult(options->output, StandaloneSvg(ResidualFigureSvg(figure, title)));
     return 0;
   };
 }
@@ -37,5 +49,7 @@ SubcommandAction AddResidualsOptions(CLI::App& command) {
 }  // namespace
 
 extern const Subcommand kResidualsCommand{
-    "residuals", "Draw the residuals of the measures against epoch as an SVG figure",
+    "residuals",
+    "Draw the residuals of the measures against epoch (against the run's orbit or a catalogue "
+    "line's) as an SVG figure",
     AddResidualsOptions};

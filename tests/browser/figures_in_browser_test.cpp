@@ -2,13 +2,14 @@
 // that must not be blank and must show the primary's cross where the
 // figure's mapping puts it, no problem reported by the browser (the page's
 // content security policy makes any fetch one), and the page's elements as
-// the browser parsed them.
+// the browser parsed them, with the values and errors of orbit-tools errors.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -141,19 +142,58 @@ TEST_F(InBrowser, TheResidualFigure) {
   Shoot(dir.File("residuals.svg"), "residuals-synthetic-outliers", 640, 510);
 }
 
-// The value cells of the elements table in a document as the browser
-// serialised it, by element.
-std::map<std::string, std::string> ElementValues(const std::string& dom) {
-  std::map<std::string, std::string> values;
-  const std::string row = "<tr data-element=\"";
-  const std::string cell = "<td class=\"value\">";
-  for (std::size_t at = dom.find(row); at != std::string::npos; at = dom.find(row, at + 1)) {
-    const std::size_t keyEnd = dom.find('"', at + row.size());
-    const std::size_t value = dom.find(cell, keyEnd) + cell.size();
-    values[dom.substr(at + row.size(), keyEnd - at - row.size())] =
-        dom.substr(value, dom.find("</td>", value) - value);
-  }
+// The value and error cells of a row of the page's elements table.
+struct ShownValue {
+  std::string value;
+  std::string sigma;  // "± 0.020", "not determined"
+  bool operator==(const ShownValue&) const = default;
+};
+
+// The cell of class `name` after `from` in a serialised document.
+std::string CellAfter(const std::string& dom, std::size_t from, const std::string& name) {
+  const std::string cell = "<td class=\"" + name + "\">";
+  const std::size_t at = dom.find(cell, from);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + cell.size();
+  return dom.substr(start, dom.find("</td>", start) - start);
+}
+
+// The rows of the elements table (and the derived rows after them) in a
+// document as the browser serialised it, by their data-element or
+// data-derived key.
+std::map<std::string, ShownValue> ElementValues(const std::string& dom) {
+  std::map<std::string, ShownValue> values;
+  for (const std::string row : {"<tr data-element=\"", "<tr data-derived=\""})
+    for (std::size_t at = dom.find(row); at != std::string::npos; at = dom.find(row, at + 1)) {
+      const std::size_t keyEnd = dom.find('"', at + row.size());
+      values[dom.substr(at + row.size(), keyEnd - at - row.size())] = {
+          CellAfter(dom, keyEnd, "value"), CellAfter(dom, keyEnd, "sigma")};
+    }
   return values;
+}
+
+// The places after the decimal point of a number's text; -1 without one.
+int DecimalsOf(const std::string& text) {
+  const std::size_t point = text.find('.');
+  return point == std::string::npos ? -1 : static_cast<int>(text.size() - point - 1);
+}
+
+// Whether a value and its error are shown as orbit-tools errors quotes
+// them: the error to two significant digits, the value to the same place,
+// both the exact numbers rounded there.
+void ExpectQuoted(const ShownValue& shown, double value, double sigma) {
+  const std::string plusMinus = "\xC2\xB1 ";
+  ASSERT_EQ(shown.sigma.rfind(plusMinus, 0), 0u) << shown.sigma;
+  const std::string error = shown.sigma.substr(plusMinus.size());
+  // Every error of the pair is below 1, so both have a decimal point.
+  const int decimals = DecimalsOf(error);
+  ASSERT_GT(decimals, 0) << error;
+  EXPECT_EQ(DecimalsOf(shown.value), decimals) << shown.value;
+  const double unit = std::pow(10.0, -decimals);
+  EXPECT_GE(sigma / unit, 9.5) << error << " for " << sigma;
+  EXPECT_LT(sigma / unit, 99.5) << error << " for " << sigma;
+  EXPECT_LE(std::fabs(std::stod(error) - sigma), 0.5 * unit * (1 + 1e-9)) << error;
+  EXPECT_LE(std::fabs(std::stod(shown.value) - value), 0.5 * unit * (1 + 1e-9)) << shown.value;
 }
 
 TEST_F(InBrowser, ThePageOnAPhoneADesktopAndPaper) {
@@ -195,10 +235,24 @@ TEST_F(InBrowser, ThePageOnAPhoneADesktopAndPaper) {
   const BrowserRun dom = DumpDom(browser_, file);
   EXPECT_EQ(dom.result.exitStatus, 0);
   EXPECT_EQ(dom.pageProblems, std::vector<std::string>{});
-  const std::map<std::string, std::string> shown = ElementValues(dom.result.out);
-  const std::map<std::string, std::string> written = ElementValues(ReadFileBytes(file));
-  EXPECT_EQ(shown.size(), 7u);
-  EXPECT_EQ(shown, written);
+  const std::map<std::string, ShownValue> shown = ElementValues(dom.result.out);
+  EXPECT_EQ(shown, ElementValues(ReadFileBytes(file)));
+
+  // ... and shows every value and error of orbit-tools errors --json, which
+  // takes the parallax of pair.txt for the mass sum as the page does.
+  const ProgramResult errors = RunOrbitTools({"errors", "--json"}, dir.path());
+  ASSERT_EQ(errors.exitStatus, 0) << errors.err;
+  const nlohmann::json json = nlohmann::json::parse(errors.out);
+  ASSERT_EQ(shown.size(), json["element_order"].size() + 1) << "the elements and the mass sum";
+  for (const std::string key : json["element_order"]) {
+    SCOPED_TRACE(key);
+    const nlohmann::json& element = json["elements"][key];
+    ASSERT_TRUE(shown.count(key));
+    ASSERT_FALSE(element["sigma"].is_null());
+    ExpectQuoted(shown.at(key), element["value"], element["sigma"]);
+  }
+  ASSERT_TRUE(shown.count("mass-sum"));
+  ExpectQuoted(shown.at("mass-sum"), json["mass_sum"]["value"], json["mass_sum"]["sigma"]);
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 // The report of every pair in examples/ against the report kept for it in
-// tests/golden/<pair>/output.txt, byte for byte. The kept reports were
-// written by the program itself (bench/run-examples.sh --write-golden); they
-// pin the numbers down so that a change meant to leave them alone (a faster
-// evaluation of the same operations, say) is shown to do so.
+// tests/golden/<pair>/output.txt, byte for byte, on one thread and on three
+// (ORBIT_THREADS): the threads change no decision of the search, so the
+// report is the same. The kept reports were written by the program itself
+// (bench/run-examples.sh --write-golden); they pin the numbers down so that a
+// change meant to leave them alone (a faster evaluation of the same
+// operations, say) is shown to do so. bench/run-examples.sh --threads
+// compares them on more numbers of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/example_folders.hpp"
@@ -34,26 +39,32 @@ std::string FirstDifference(const std::string& want, const std::string& got) {
   return "line " + std::to_string(line) + "\n  want: " + lineAt(want) + "\n  got:  " + lineAt(got);
 }
 
-class GoldenOutput : public testing::TestWithParam<std::string> {};
+class GoldenOutput : public testing::TestWithParam<std::tuple<std::string, int>> {};
 
 TEST_P(GoldenOutput, ReportIsTheKeptOne) {
-  const std::string& name = GetParam();
+  const std::string& name = std::get<0>(GetParam());
+  const int threads = std::get<1>(GetParam());
   const std::string golden = GoldenDir() + "/" + name + "/output.txt";
   ASSERT_TRUE(FileExists(golden)) << "no kept report " << golden;
   TempDir dir;
   CopyExampleFolder(name, dir.path(), false);
-  const ProgramResult run = RunOrbit(dir.path());
+  const ProgramResult run =
+      RunOrbit(dir.path(), std::nullopt, 600, {"ORBIT_THREADS=" + std::to_string(threads)});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   const std::string want = ReadFileBytes(golden);
   const std::string got = ReadFileBytes(dir.File("output.txt"));
-  EXPECT_TRUE(want == got) << name << ": " << FirstDifference(want, got);
+  EXPECT_TRUE(want == got) << name << " on " << threads << " threads: "
+                            << FirstDifference(want, got);
 }
 
-std::string TestName(const testing::TestParamInfo<std::string>& info) {
-  return TestNameOf(info.param);
+std::string TestName(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
+  return TestNameOf(std::get<0>(info.param)) + "_threads_" +
+         std::to_string(std::get<1>(info.param));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, GoldenOutput, testing::ValuesIn(ExampleFolderNames()),
+INSTANTIATE_TEST_SUITE_P(Examples, GoldenOutput,
+                         testing::Combine(testing::ValuesIn(ExampleFolderNames()),
+                                          testing::Values(1, 3)),
                          TestName);
 
 // Every kept report belongs to an example, so none is left behind unchecked.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/catalogue_line.hpp"
+#include "analysis/ephemeris_table.hpp"
 #include "analysis/finished_run.hpp"
 #include "analysis/orbit_figure.hpp"
 #include "formats/svg_figure_layout.hpp"
@@ -79,6 +81,23 @@ PlanePoint CrossCentre(const pugi::xml_document& document) {
 Extended PositionAngleOf(PlanePoint from, PlanePoint to) {
   Extended theta = std::atan2(-(to.x - from.x), -(to.y - from.y)) * 180 / kPi;
   return theta < 0 ? theta + 360 : theta;
+}
+
+// Whether the arrow (the first one; the legend shows another) points the
+// way the position angle increases round the primary; fails the test when
+// there is none.
+bool ArrowIncreasesThePositionAngle(const pugi::xml_document& document, PlanePoint primary) {
+  const std::vector<pugi::xml_node> arrows = ElementsOfClass(document, "polygon", "direction");
+  EXPECT_GE(arrows.size(), 1u);
+  if (arrows.empty()) return false;
+  const std::vector<PlanePoint> head = PolygonPoints(arrows[0]);
+  EXPECT_EQ(head.size(), 3u);
+  if (head.size() != 3) return false;
+  const PlanePoint base{(head[1].x + head[2].x) / 2, (head[1].y + head[2].y) / 2};
+  // In sky terms: east = -x, north = -y.
+  const Extended east = -(base.x - primary.x), north = -(base.y - primary.y);
+  const Extended dEast = -(head[0].x - base.x), dNorth = -(head[0].y - base.y);
+  return north * dEast - east * dNorth > 0;
 }
 
 const char* const kFolders[] = {"gj765.2", "synthetic-outliers", "eccentric"};
@@ -179,15 +198,7 @@ TEST(OrbitFigureSvg, NodesArrowAndOrbit) {
               0.05L);
 
     // The arrow turns round the primary as the position angle goes.
-    const std::vector<pugi::xml_node> arrows = ElementsOfClass(drawn.document, "polygon", "direction");
-    ASSERT_GE(arrows.size(), 1u);
-    const std::vector<PlanePoint> head = PolygonPoints(arrows[0]);
-    ASSERT_EQ(head.size(), 3u);
-    const PlanePoint base{(head[1].x + head[2].x) / 2, (head[1].y + head[2].y) / 2};
-    // In sky terms: east = -x, north = -y.
-    const Extended east = -(base.x - primary.x), north = -(base.y - primary.y);
-    const Extended dEast = -(head[0].x - base.x), dNorth = -(head[0].y - base.y);
-    EXPECT_EQ(north * dEast - east * dNorth > 0, report.motion.thetaRate > 0);
+    EXPECT_EQ(ArrowIncreasesThePositionAngle(drawn.document, primary), report.motion.thetaRate > 0);
 
     // The orbit is one closed path through every computed position.
     const std::vector<pugi::xml_node> orbits = ElementsOfClass(drawn.document, "path", "orbit");
@@ -208,6 +219,73 @@ TEST(OrbitFigureSvg, NodesArrowAndOrbit) {
     EXPECT_EQ(Number(svg, "width"), drawn.layout.width);
     EXPECT_EQ(Number(svg, "height"), drawn.layout.height);
   }
+}
+
+TEST(OrbitFigureSvg, TheOrbitOfACatalogueLineAlone) {
+  // Every orbit of the test extract of the catalogue: periods in years and
+  // days, axes in arcsec and milliarcsec, T as a year and as a Julian date,
+  // e from 0 to 0.93, direct and retrograde.
+  const std::string file = SourceDir() + "/tests/data/orb6/orbits.txt";
+  const std::vector<CatalogueOrbit> lines = ReadCatalogueFile(file);
+  ASSERT_EQ(lines.size(), 14u);
+  for (const CatalogueOrbit& line : lines) {
+    SCOPED_TRACE(line.source);
+    const EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(line);
+    const OrbitFigure figure = MakeOrbitFigure(orbit);
+    const OrbitFigureLayout layout = LayOutOrbitFigure(figure);
+    pugi::xml_document document;
+    ASSERT_EQ(ParseDocument(OrbitFigureSvg(figure, orbit.name), document), "");
+
+    EXPECT_TRUE(ElementsOfClass(document, "g", "measure").empty());
+    std::vector<std::string> legend;
+    for (const pugi::xml_node& text : ElementsOfClass(document, "text", "legend-text"))
+      legend.push_back(text.child_value());
+    EXPECT_EQ(legend, (std::vector<std::string>{"computed orbit", "line of nodes", "periastron",
+                                                "primary", "direction of motion"}));
+    const std::vector<pugi::xml_node> subtitles = ElementsOfClass(document, "text", "subtitle");
+    // Below the elements, where the orbit is from.
+    ASSERT_EQ(subtitles.size(), 3u);
+    const std::string from = subtitles[2].child_value();
+    const std::string tail = line.source.substr(line.source.rfind('/'));  // "/orbits.txt, line 9"
+    EXPECT_EQ(from.rfind("from ", 0), 0u) << from;
+    EXPECT_EQ(from.substr(from.size() - tail.size()), tail);
+
+    // The path passes through the ephemeris of the orbit at its own
+    // equinox, over a whole period.
+    const std::vector<pugi::xml_node> paths = ElementsOfClass(document, "path", "orbit");
+    ASSERT_EQ(paths.size(), 1u);
+    const std::vector<PlanePoint> path = PathVertices(paths[0]);
+    std::vector<Extended> epochs;
+    for (int k = 0; k < 24; ++k) epochs.push_back(2000 + orbit.elements.P * k / 24);
+    EquinoxChoice atTheOrbitsEquinox;
+    atTheOrbitsEquinox.fixedYear = orbit.equinox;
+    for (const EphemerisRow& row : ComputeEphemeris(orbit, epochs, atTheOrbitsEquinox).rows)
+      EXPECT_LE(DistanceToClosedPolygon(path, OnPageAt(layout, row.rho, row.theta)), kHalfPixel)
+          << row.epoch;
+    EXPECT_LE(LongestSide(path), 0.02L * BoxSize(path));
+
+    const PlanePoint primary = CrossCentre(document);
+    EXPECT_LE(Distance(primary, OnPage(layout, 0, 0)), kHalfPixel);
+    const std::vector<pugi::xml_node> nodes = ElementsOfClass(document, "line", "node-line");
+    ASSERT_GE(nodes.size(), 1u);
+    EXPECT_LT(std::fabs(std::remainder(
+                  PositionAngleOf(primary, LineEnd(nodes[0], 1)) - orbit.elements.node, 360.0L)),
+              0.05L);
+    // Direct motion (i below 90 degrees) increases the position angle.
+    EXPECT_EQ(ArrowIncreasesThePositionAngle(document, primary), orbit.elements.i < 90);
+    EXPECT_EQ(OutsideTheViewBox(document), std::vector<std::string>{});
+  }
+
+  // A source too long for its line gives up its start, never the line.
+  EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(lines.front());
+  orbit.source = "/" + std::string(70, 'd') + "/orbits.txt, line 8";
+  pugi::xml_document document;
+  ASSERT_EQ(ParseDocument(OrbitFigureSvg(MakeOrbitFigure(orbit), orbit.name), document), "");
+  const std::vector<pugi::xml_node> subtitles = ElementsOfClass(document, "text", "subtitle");
+  ASSERT_EQ(subtitles.size(), 3u);
+  EXPECT_EQ(std::string(subtitles[2].child_value()),
+            "from \xE2\x80\xA6" + orbit.source.substr(orbit.source.size() - 63));
+  EXPECT_EQ(OutsideTheViewBox(document), std::vector<std::string>{});
 }
 
 TEST(OrbitFigureSvg, TheTitleAndLegend) {

@@ -4,9 +4,12 @@
 #include <quadmath.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "numeric/constants.hpp"
 #include "numeric/sine_cosine.hpp"
@@ -310,6 +313,53 @@ TEST(SolveKepler, CounterGrowsByTwoAndEndsThePassAfter5001Steps) {
     EXPECT_LE(s.counter, kKeplerCounterLimit);
     EXPECT_EQ(s.newtonSteps - s.counter / 2, 5001);
     EXPECT_LT(EllipticResidual(s.anomaly, c.e, c.m), 1e-15L);
+  }
+}
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Anomalies solved side by side are those of single calls to the bit, with
+// as many console lines, whatever the order the lanes finish in.
+TEST(SolveKeplerSeveral, IsSolveKeplerOfEachAnomalyToTheBit) {
+  const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+  const Extended inf = std::numeric_limits<Extended>::infinity();
+  std::uint32_t seed = 4711;
+  const auto uniform = [&seed] {
+    seed = seed * 134775813u + 1u;
+    return static_cast<Extended>(seed) / 4294967296.0L;
+  };
+  std::vector<Extended> eccentricities = {0, 1e-9L, 0.1L, 0.5L, 0.9L, 0.99L, 0.999999L, 1,
+                                          1.5L, 3, -0.2L, -1.5L};
+  for (int i = 0; i < 20; ++i) eccentricities.push_back(uniform());
+  RecordingConsole console;
+  ConsoleScope scope(console);
+  for (const Extended e : eccentricities) {
+    for (const long count : {0L, 1L, 3L, 4L, 5L, 17L, 64L, 499L}) {
+      std::vector<Extended> m(static_cast<std::size_t>(count));
+      for (long i = 0; i < count; ++i) {
+        const Extended u = uniform();
+        // Mostly within a few turns, some far out, some at the edges.
+        m[static_cast<std::size_t>(i)] = i % 7 == 3   ? 1e5L * (2 * u - 1)
+                                         : i % 11 == 5 ? (i % 2 ? kPi : -kPi)
+                                                       : 40 * (2 * u - 1);
+      }
+      if (count > 4) {
+        m[1] = 1e-12L;  // with e = 1: the zero derivative, a retry
+        m[2] = kPi * -18039 / 20000;  // with e = -1.5: the cycling pass
+        m[4] = count > 17 ? nan : inf;
+      }
+      std::vector<Extended> got(static_cast<std::size_t>(count), -7);
+      console.written.clear();
+      SolveKeplerSeveral(m.data(), got.data(), count, e);
+      const std::string severalLines = console.written;
+      console.written.clear();
+      for (long i = 0; i < count; ++i) {
+        const Extended want = SolveKepler(m[static_cast<std::size_t>(i)], e);
+        ASSERT_TRUE(SameBits(want, got[static_cast<std::size_t>(i)]))
+            << "e " << Digits21(e) << " M " << Digits21(m[static_cast<std::size_t>(i)]);
+      }
+      EXPECT_EQ(severalLines, console.written) << Digits21(e);
+    }
   }
 }
 

@@ -105,7 +105,6 @@ class ThieleInnesFitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     set = std::make_unique<ObservationSet>();
-    rows = std::make_unique<WorkAreas>();
     truth = ThieleInnesFromCampbell(0.19L, Radians(250), Radians(113), Radians(180 - 80.2L));
     for (int j = 1; j <= 17; ++j) AddObservation(-6.5L + 0.8L * j);
   }
@@ -121,11 +120,10 @@ class ThieleInnesFitTest : public ::testing::Test {
     set->obsExcluded[j] = 0;
   }
   ThieleInnesFit Fit() {
-    return FitThieleInnes(*set, rows->sineRows, rows->cosineRows, kE, kT, kP);
+    return FitThieleInnes(*set, kE, kT, kP);
   }
   static constexpr Extended kE = 0.24L, kT = -5.4L, kP = 11.92L;
   std::unique_ptr<ObservationSet> set;
-  std::unique_ptr<WorkAreas> rows;
   ThieleInnesConstants truth;
 };
 
@@ -192,9 +190,9 @@ TEST_F(ThieleInnesFitTest, AFitToComputedPointsIsTheFitToTheTrialToTheBit) {
     ComputeOrbitPlanePoints(*set, c.e, c.T, c.P, *points);
     EXPECT_EQ((*points)[4].Y, OrbitPlaneCoordinates(set->obsEpoch[4], c.e, c.T, c.P).Y);
     const ThieleInnesFit fromPoints =
-        FitThieleInnes(*set, rows->sineRows, rows->cosineRows, *points);
+        FitThieleInnes(*set, *points);
     const ThieleInnesFit direct =
-        FitThieleInnes(*set, rows->sineRows, rows->cosineRows, c.e, c.T, c.P);
+        FitThieleInnes(*set, c.e, c.T, c.P);
     EXPECT_EQ(fromPoints.coefficients.sinCoefX, direct.coefficients.sinCoefX);
     EXPECT_EQ(fromPoints.coefficients.cosCoefX, direct.coefficients.cosCoefX);
     EXPECT_EQ(fromPoints.coefficients.sinCoefY, direct.coefficients.sinCoefY);

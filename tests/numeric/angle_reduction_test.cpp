@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -36,6 +39,42 @@ TEST(ReduceAngleDifference, DifferenceOfTwoAnglesLandsInTheHalfOpenTurn) {
       EXPECT_EQ(std::fmod(r - d, 360.0L), 0) << d;
     }
   }
+}
+
+// Bits of an extended real (its 80 bits; the padding of the type is left out).
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+TEST(ReduceAngleDifference, TheShortcutIsTheLoopToTheBit) {
+  // The edges of the shortcut and of the half turns, their neighbours, the
+  // zeros of both signs; then differences of two angles from [0, 360) as the
+  // residuals make them, and a spread over [-400, 400] around the edges of
+  // the shortcut.
+  std::vector<Extended> values = {0.0L, -0.0L};
+  for (Extended edge : {180.0L, 360.0L, 540.0L, 1e-30L, 90.0L, 270.0L}) {
+    for (Extended sign : {1.0L, -1.0L}) {
+      Extended x = sign * edge;
+      values.push_back(x);
+      values.push_back(std::nextafter(x, 1e39L));
+      values.push_back(std::nextafter(x, -1e39L));
+    }
+  }
+  std::uint32_t seed = 12345;
+  const auto uniform = [&seed] {
+    seed = seed * 134775813u + 1u;
+    return static_cast<Extended>(seed) / 4294967296.0L;
+  };
+  for (int i = 0; i < 400000; ++i) {
+    const Extended a = 360 * uniform();
+    const Extended b = 360 * uniform();
+    values.push_back(a - b);
+    values.push_back(800 * uniform() - 400);
+  }
+  for (const Extended d : values) {
+    const Extended want = ReduceAngleDifferenceByCandidates(d);
+    const Extended got = ReduceAngleDifference(d);
+    ASSERT_TRUE(SameBits(want, got)) << static_cast<double>(d);
+  }
+  EXPECT_FALSE(std::signbit(ReduceAngleDifference(-0.0L)));
 }
 
 TEST(WrapHalfTurn, Table) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -243,6 +244,36 @@ TEST(NormalEquations, NoDegreesOfFreedomRejectTheErrors) {
   EXPECT_FALSE(FitErrorsExtended(*b.extended, normal, x, err, 2, 2));
   for (long r = 1; r <= 3; ++r) EXPECT_EQ(err[r], kRejectedFit) << r;
   EXPECT_FALSE(FitErrorsExtended(*b.extended, normal, x, err, 2, 1));
+}
+
+// The normal matrix formed entry by entry (as the search forms it on
+// several threads) and solved afterwards is the one of SolveNormalExtended.
+TEST(NormalEquations, EntriesFormedApartGiveTheSameSolution) {
+  auto rows = std::make_unique<ExtendedRowList>();
+  std::uint32_t seed = 5;
+  const auto uniform = [&seed] {
+    seed = seed * 134775813u + 1u;
+    return static_cast<Extended>(seed) / 4294967296.0L - 0.5L;
+  };
+  for (long n : {1L, 2L, 3L}) {
+    for (long m : {0L, 1L, 3L, 40L, 998L}) {
+      for (long k = 1; k <= m; ++k)
+        for (long c = 1; c <= n + 1; ++c) (*rows)[k][c] = uniform() * (c == 2 ? 1e-6L : 1);
+      SolutionVector want;
+      NormalMatrix formed;
+      const bool solved = SolveNormalExtended(*rows, want, formed, m, n);
+      NormalMatrix normal;
+      for (long i = 1; i <= n; ++i)
+        for (long j = i; j <= n + 1; ++j) normal[i][j] = NormalMatrixEntry(*rows, m, i, j);
+      for (long i = 2; i <= n; ++i)
+        for (long j = 1; j < i; ++j) normal[i][j] = normal[j][i];
+      for (long i = 1; i <= n; ++i)
+        for (long j = 1; j <= n + 1; ++j) EXPECT_EQ(normal[i][j], formed[i][j]) << n << m;
+      SolutionVector got;
+      EXPECT_EQ(SolveFormedNormalExtended(normal, got, m, n), solved) << n << m;
+      for (long i = 1; i <= n; ++i) EXPECT_EQ(got[i], want[i]) << n << m << i;
+    }
+  }
 }
 
 TEST(NormalEquations, LimitsStopTheRun) {

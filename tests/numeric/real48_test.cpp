@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "platform/run_error.hpp"
@@ -43,6 +45,41 @@ TEST(RoundToReal48, Table) {
   EXPECT_EQ(kReal48Smallest, 0x1p-128L);
   EXPECT_EQ(kReal48Largest, 0x1.fffffffffep126L);
   EXPECT_TRUE(std::isnan(RoundToReal48(std::numeric_limits<Extended>::quiet_NaN())));
+}
+
+// The rounding as it was written first, with frexp and ldexp: the reference
+// for the rounding from the bits.
+Extended RoundByFrexp(Extended x) {
+  if (x == 0 || std::isnan(x)) return x == 0 ? 0 : x;
+  const Extended magnitude = std::fabs(x);
+  int exponent = 0;
+  const Extended fraction = std::frexp(magnitude, &exponent);
+  const Extended kept = std::floor(std::ldexp(fraction, 40) + 0.5L);
+  const Extended rounded = std::ldexp(kept, exponent - 40);
+  if (rounded < kReal48Smallest) return 0;
+  return x < 0 ? -rounded : rounded;
+}
+
+TEST(RoundToReal48, IsTheRoundingByFrexpToTheBit) {
+  std::uint32_t seed = 77;
+  const auto next = [&seed] {
+    seed = seed * 134775813u + 1u;
+    return seed;
+  };
+  for (int i = 0; i < 300000; ++i) {
+    // A random significand with runs of ones and zeros at the rounding bit,
+    // over the whole range of the 6-byte real and beyond its lower end.
+    std::uint64_t significand = (std::uint64_t{next()} << 32 | next()) | (std::uint64_t{1} << 63);
+    if (i % 3 == 1) significand |= (std::uint64_t{1} << 24) - 1;        // ...0111 1111
+    if (i % 3 == 2) significand &= ~((std::uint64_t{1} << 23) - 1);     // a tie
+    const int exponent = static_cast<int>(next() % 270) - 140;
+    Extended x = std::ldexp(static_cast<Extended>(significand), exponent - 63);
+    if (next() % 2) x = -x;
+    if (std::fabs(RoundByFrexp(x)) > kReal48Largest) continue;
+    const Extended want = RoundByFrexp(x);
+    const Extended got = RoundToReal48(x);
+    ASSERT_TRUE(std::memcmp(&want, &got, 10) == 0) << std::hexfloat << x;
+  }
 }
 
 TEST(RoundToReal48, AboveTheRangeStopsTheRunWith205) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "numeric/constants.hpp"
@@ -25,7 +28,7 @@ class OrbitPipelineTest : public ::testing::Test {
     budget.runStartTime = ClockNow();
   }
   PipelineContext Context() {
-    return {*set, *work, orbit, search, worst, random, budget, motion, finalOrbit};
+    return {*set, *work, orbit, search, worst, random, budget, motion, finalOrbit, *trials};
   }
   static std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -42,6 +45,8 @@ class OrbitPipelineTest : public ::testing::Test {
   RunBudget budget;
   ApparentMotion motion;
   CampbellElements finalOrbit;
+  ThreadPool pool{1};
+  std::unique_ptr<TrialEvaluator> trials = std::make_unique<TrialEvaluator>(pool);
   RecordingConsole console;
   ConsoleScope scope{console};
 };
@@ -119,6 +124,50 @@ TEST_F(OrbitPipelineTest, APassFindsTheOrbit) {
   EXPECT_NE(console.written.find("N.tests=11\n"), std::string::npos);
   EXPECT_NE(console.written.find("N.tests=20\n"), std::string::npos);
   EXPECT_EQ(console.written.find("N.tests=10\n"), std::string::npos);
+}
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+// Both passes on three threads are those on one, to the bit: the random
+// phase (drawn first, fitted on the threads), the searches, the final orbit,
+// the motion, the exclusions, the values drawn and the console.
+TEST_F(OrbitPipelineTest, ThreadsChangeNothing) {
+  ClockScope stopped([]() -> Extended { return 60000.5L; });
+  struct Outcome {
+    CampbellElements final;
+    ApparentMotion motion;
+    std::uint64_t draws;
+    std::string console;
+    std::vector<std::int16_t> excluded;
+  };
+  std::vector<Outcome> outcomes;
+  for (int threads : {1, 3}) {
+    SetUp();
+    set->obsRho[6] += 0.2L;  // an outlier for the first pass
+    ThreadPool threadPool(threads);
+    trials = std::make_unique<TrialEvaluator>(threadPool);
+    random = RandomGenerator{};
+    orbit = CurrentOrbit{};
+    search = SearchState{};
+    console.written.clear();
+    PipelineContext c = Context();
+    RunOrbitPipeline(c, false);
+    budget.runStartTime = ClockNow();
+    RunOrbitPipeline(c, true);
+    outcomes.push_back({finalOrbit, motion, random.draws(), console.written, {}});
+    for (long j = 1; j <= set->obsCount; ++j) outcomes.back().excluded.push_back(set->obsExcluded[j]);
+    trials.reset();
+  }
+  const Outcome& a = outcomes[0];
+  const Outcome& b = outcomes[1];
+  for (auto [x, y] : {std::pair{a.final.e, b.final.e}, {a.final.T, b.final.T}, {a.final.P, b.final.P},
+                      {a.final.a, b.final.a}, {a.final.incl, b.final.incl},
+                      {a.final.node, b.final.node}, {a.final.omega, b.final.omega},
+                      {a.motion.rho0, b.motion.rho0}, {a.motion.radialVelocity, b.motion.radialVelocity}})
+    EXPECT_TRUE(SameBits(x, y));
+  EXPECT_EQ(a.draws, b.draws);
+  EXPECT_EQ(a.excluded, b.excluded);
+  EXPECT_TRUE(a.console == b.console);
 }
 
 TEST_F(OrbitPipelineTest, NoCandidateOnceTheTimeIsUp) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "numeric/constants.hpp"
@@ -31,7 +34,7 @@ class OrbitSearchTest : public ::testing::Test {
     orbit.orbP = P;
   }
   void Search(bool rejectOutliers) {
-    SearchContext context{*set, *work, orbit, state, worst, random, budget};
+    SearchContext context{*set, *work, orbit, state, worst, random, budget, *trials};
     SearchOrbit(context, rejectOutliers);
   }
   static constexpr TextbookOrbit kOrbit{15, 1995.5L, 0.4L, 0.8L, 55, 120, 70};
@@ -42,6 +45,8 @@ class OrbitSearchTest : public ::testing::Test {
   WorstObservation worst;
   RandomGenerator random;
   RunBudget budget;
+  ThreadPool pool{1};
+  std::unique_ptr<TrialEvaluator> trials = std::make_unique<TrialEvaluator>(pool);
   Extended trueT = 0;
   RecordingConsole console{true};
   ConsoleScope scope{console};
@@ -163,6 +168,89 @@ TEST_F(OrbitSearchTest, ALogGetsTheBlockOnceWhenTheSearchEnds) {
             std::string::npos);
 }
 
+// What a search leaves, to compare searches on different numbers of threads.
+struct SearchOutcome {
+  CurrentOrbit orbit;
+  SearchState state;
+  std::uint64_t draws = 0;
+  std::uint32_t seed = 0;
+  std::string console;
+  std::vector<std::int16_t> excluded;
+};
+
+bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+
+void ExpectSameOutcome(const SearchOutcome& want, const SearchOutcome& got, int threads) {
+  EXPECT_TRUE(SameBits(want.orbit.orbE, got.orbit.orbE)) << threads;
+  EXPECT_TRUE(SameBits(want.orbit.orbT, got.orbit.orbT)) << threads;
+  EXPECT_TRUE(SameBits(want.orbit.orbP, got.orbit.orbP)) << threads;
+  EXPECT_TRUE(SameBits(want.state.searchRms, got.state.searchRms)) << threads;
+  EXPECT_TRUE(SameBits(want.state.searchLambda, got.state.searchLambda)) << threads;
+  EXPECT_EQ(want.state.searchIteration, got.state.searchIteration) << threads;
+  EXPECT_EQ(want.draws, got.draws) << threads;
+  EXPECT_EQ(want.seed, got.seed) << threads;
+  EXPECT_EQ(want.excluded, got.excluded) << threads;
+  EXPECT_TRUE(want.console == got.console) << threads;
+}
+
+// The search on any number of threads is the search on one, to the bit: the
+// orbit, the state, the values drawn and the console. Starts that converge,
+// that make random restarts (e near 1) and that exclude an outlier; a pair
+// of 20 observations and one of 130 (whose trials share out their
+// observations too).
+TEST_F(OrbitSearchTest, EveryNumberOfThreadsGivesTheSameSearch) {
+  struct Case {
+    const char* what;
+    long observations;
+    Extended e, dT, P;
+    bool rejectOutliers;
+  };
+  const Case starts[] = {
+      {"near the orbit", 20, 0.43L, 0.3L, 15.4L, false},
+      {"far from it", 20, 0.1L, -4, 9, false},
+      {"e near 1: restarts", 20, 0.995L, 0, 15, false},
+      {"an outlier", 20, 0.41L, 0.1L, 15.1L, true},
+      {"130 observations", 130, 0.2L, 2, 13, true},
+  };
+  // A clock that stands still, so that the minutes shown are the same.
+  ClockScope stopped([]() -> Extended { return 60000.5L; });
+  budget.runStartTime = ClockNow();
+  for (const Case& start : starts) {
+    SearchOutcome first;
+    for (int threads : {1, 2, 3, 8}) {
+      FillObservationSet(*set, NoisyMeasures(kOrbit, EvenEpochs(1990, 2010,
+                                                                static_cast<int>(start.observations)),
+                                             0.002L, 7));
+      set->obsRho[7] += 0.3L;
+      trueT = kOrbit.T - set->epochOrigin;
+      ThreadPool threadPool(threads);
+      auto evaluator = std::make_unique<TrialEvaluator>(threadPool);
+      RecordingConsole screen(true);
+      ConsoleScope screenScope(screen);
+      RandomGenerator generator;
+      for (int i = 0; i < 11; ++i) generator.Next();
+      orbit = CurrentOrbit{};
+      state = SearchState{};
+      Start(start.e, trueT + start.dT, start.P);
+      budget.iterationLimit = 3000;
+      SearchContext context{*set, *work, orbit, state, worst, generator, budget, *evaluator};
+      SearchOrbit(context, start.rejectOutliers);
+      SearchOutcome got{orbit, state, generator.draws(), generator.seed(), screen.written, {}};
+      for (long j = 1; j <= set->obsCount; ++j) got.excluded.push_back(set->obsExcluded[j]);
+      if (threads == 1) {
+        first = got;
+        EXPECT_GT(state.searchIteration, 1) << start.what;
+        if (start.rejectOutliers) {
+          EXPECT_EQ(set->obsExcluded[7], 3) << start.what;
+        }
+      } else {
+        SCOPED_TRACE(start.what);
+        ExpectSameOutcome(first, got, threads);
+      }
+    }
+  }
+}
+
 // A screen that shows nothing and keeps nothing, so that the display of
 // every iteration runs without the console itself allocating.
 class BlankScreen final : public Console {
@@ -179,6 +267,9 @@ class BlankScreen final : public Console {
 TEST_F(OrbitSearchTest, AnIterationAllocatesNothing) {
   BlankScreen screen;
   ConsoleScope screenScope(screen);
+  // On three threads, so that the shared trials are counted too.
+  ThreadPool threadPool(3);
+  trials = std::make_unique<TrialEvaluator>(threadPool);
   const auto allocationsOfSearch = [&](Extended e, Extended T, Extended P) {
     Start(e, T, P);
     return HeapAllocationsOf([&] { Search(false); });

@@ -21,7 +21,7 @@ class TrialRmsTest : public ::testing::Test {
     T = kOrbit.T - set->epochOrigin;
   }
   Extended Rms(Extended e, Extended t, Extended p) {
-    return OrbitTrialRms(*set, *work, *scratch, e, t, p);
+    return OrbitTrialRms(*set, *scratch, e, t, p);
   }
   static constexpr TextbookOrbit kOrbit{15, 1995.5L, 0.4L, 0.8L, 55, 120, 70};
   std::unique_ptr<ObservationSet> set;
@@ -68,20 +68,20 @@ TEST_F(TrialRmsTest, AlongStepSubtractsTheScaledStepFromTheFreeElements) {
   step[2] = -2;     // T
   step[3] = 3;      // P
   FreeElements all;
-  EXPECT_EQ(TrialRmsAlongStep(*set, *work, *scratch, all, 0.5L, step, 0.41L, T, 15),
+  EXPECT_EQ(TrialRmsAlongStep(*set, *scratch, all, 0.5L, step, 0.41L, T, 15),
             Rms(0.41L - 0.5L * 0.01L, T + 1, 15 - 1.5L));
   FreeElements onlyP;
   onlyP.e = false;
   onlyP.T = false;
   step[1] = 3;  // the first free element is P now
-  EXPECT_EQ(TrialRmsAlongStep(*set, *work, *scratch, onlyP, 0.5L, step, 0.41L, T, 15),
+  EXPECT_EQ(TrialRmsAlongStep(*set, *scratch, onlyP, 0.5L, step, 0.41L, T, 15),
             Rms(0.41L, T, 15 - 1.5L));
 }
 
 TEST_F(TrialRmsTest, ASolvedTrialHoldsItsFitAndGivesTheEphemerisPositions) {
   set->obsExcluded[3] = 3;
   TrialOrbit& r = *scratch;
-  MakeSearchRecord(*set, *work, kOrbit.e, T, kOrbit.P, r);
+  MakeSearchRecord(*set, kOrbit.e, T, kOrbit.P, r);
   EXPECT_EQ(r.e, kOrbit.e);
   EXPECT_EQ(r.T, T);
   EXPECT_EQ(r.P, kOrbit.P);
@@ -93,7 +93,7 @@ TEST_F(TrialRmsTest, ASolvedTrialHoldsItsFitAndGivesTheEphemerisPositions) {
   // The positions are those of the ephemeris to the bit, with the very
   // coefficients of a fit made from (e, T, P) directly.
   const ThieleInnesFit direct =
-      FitThieleInnes(*set, work->sineRows, work->cosineRows, kOrbit.e, T, kOrbit.P);
+      FitThieleInnes(*set, kOrbit.e, T, kOrbit.P);
   EXPECT_EQ(r.fit.coefficients.cosCoefY, direct.coefficients.cosCoefY);
   EXPECT_EQ(r.fit.fitError, direct.fitError);
   for (long j = 1; j <= set->obsCount; ++j) {
@@ -118,7 +118,7 @@ TEST_F(TrialRmsTest, ATrialEvaluationAllocatesNothing) {
   EXPECT_GT(rms, 0);
   EXPECT_LT(rms, kRejectedFit);
   EXPECT_EQ(HeapAllocationsOf([&] {
-              rms = TrialRmsAlongStep(*set, *work, *scratch, FreeElements{}, 0.5L, step,
+              rms = TrialRmsAlongStep(*set, *scratch, FreeElements{}, 0.5L, step,
                                       kOrbit.e, T, kOrbit.P);
             }),
             0u);

@@ -75,6 +75,17 @@ const std::vector<ExamplePair>& ExamplePairs() {
   return pairs;
 }
 
+ExamplePair LargestThinnedPair() {
+  // The long, eccentric orbit of synthetic-noisy, three quarters covered.
+  ExamplePair p = Pair("largest-thinned",
+                       "24950 measures with 4 mas of noise of a long, eccentric orbit, thinned "
+                       "by the reader to 499",
+                       {40, 2008.6L, 0.62L, 0.95L, 72, 65, 215}, EvenEpochs(1985, 2015, 24950));
+  p.noise = 0.004L;
+  p.seed = 17;
+  return p;
+}
+
 std::vector<Measure> ExampleMeasures(const ExamplePair& pair) {
   std::vector<Measure> m = pair.noise > 0
                                ? NoisyMeasures(pair.orbit, pair.epochs, pair.noise, pair.seed)

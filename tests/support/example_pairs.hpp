@@ -27,6 +27,12 @@ struct ExamplePair {
 
 const std::vector<ExamplePair>& ExamplePairs();
 
+// A pair of the largest file the reader takes: 24950 lines with 4 mas of
+// noise, which it thins to 499 (groups of 50). Not one of examples/ (a run
+// takes about a minute on one core); the benchmark script writes it for
+// timing (make_examples --largest).
+ExamplePair LargestThinnedPair();
+
 // The measures of an example, outliers included.
 std::vector<Measure> ExampleMeasures(const ExamplePair& pair);
 // Its observation file.

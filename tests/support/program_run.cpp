@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -19,11 +21,34 @@ void ClosePipe(int& fd) {
   fd = -1;
 }
 
+// This process's environment with the entries of `changes` set or unset.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (const std::string& change : changes) {
+    const std::string name = change.substr(0, change.find('='));
+    std::erase_if(env, [&](const std::string& e) {
+      return e.compare(0, name.size() + 1, name + "=") == 0;
+    });
+    if (change.find('=') != std::string::npos) env.push_back(change);
+  }
+  return env;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& directory,
-                           const std::optional<std::string>& input) {
+                           const std::string& directory, const std::optional<std::string>& input,
+                           const std::vector<std::string>& environment) {
+  // Made before the fork: the child only calls what is safe after one.
+  std::vector<std::string> envStrings = ChildEnvironment(environment);
+  std::vector<char*> envp;
+  for (std::string& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   // A child that exits before reading all its input must not kill the test.
   signal(SIGPIPE, SIG_IGN);
   int inPipe[2] = {-1, -1};
@@ -46,11 +71,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 
@@ -127,14 +148,14 @@ ProgramResult ChildProcess::Wait(int timeoutSeconds) {
 
 ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& directory, const std::optional<std::string>& input,
-                         int timeoutSeconds) {
-  ChildProcess child(program, args, directory, input);
+                         int timeoutSeconds, const std::vector<std::string>& environment) {
+  ChildProcess child(program, args, directory, input, environment);
   return child.Wait(timeoutSeconds);
 }
 
 ProgramResult RunOrbit(const std::string& directory, const std::optional<std::string>& input,
-                       int timeoutSeconds) {
-  return RunProcess(ORBIT_EXECUTABLE, {}, directory, input, timeoutSeconds);
+                       int timeoutSeconds, const std::vector<std::string>& environment) {
+  return RunProcess(ORBIT_EXECUTABLE, {}, directory, input, timeoutSeconds, environment);
 }
 
 #ifdef ORBIT_TOOLS_EXECUTABLE

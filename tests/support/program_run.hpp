@@ -17,12 +17,15 @@ struct ProgramResult {
 // A program started in `directory` with `input` as its standard input (a
 // pipe that is closed after the bytes; no input means /dev/null), its
 // standard output and standard error collected. None of the test's own
-// descriptors reach it, so several can run at once.
+// descriptors reach it, so several can run at once. `environment` holds
+// "NAME=value" entries set for the child on top of this process's
+// environment ("NAME" alone unsets NAME).
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
                const std::string& directory,
-               const std::optional<std::string>& input = std::nullopt);
+               const std::optional<std::string>& input = std::nullopt,
+               const std::vector<std::string>& environment = {});
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   // Kills a child that was never waited for.
@@ -46,12 +49,14 @@ class ChildProcess {
 ProgramResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& directory,
                          const std::optional<std::string>& input = std::nullopt,
-                         int timeoutSeconds = 300);
+                         int timeoutSeconds = 300,
+                         const std::vector<std::string>& environment = {});
 
 // The orbit program of this build, run the same way.
 ProgramResult RunOrbit(const std::string& directory,
                        const std::optional<std::string>& input = std::nullopt,
-                       int timeoutSeconds = 300);
+                       int timeoutSeconds = 300,
+                       const std::vector<std::string>& environment = {});
 
 // The orbit-tools program of this build, run the same way with `args`.
 ProgramResult RunOrbitTools(const std::vector<std::string>& args, const std::string& directory,

@@ -47,11 +47,18 @@ void WriteRunFolder(const std::string& directory, const WrittenRun& run) {
 }
 
 void WriteFigureFolder(const std::string& name, const std::string& directory) {
+  WrittenRun run;
+  if (name == "three-in-use") {
+    run.orbit = {8, 2000, 0.3L, 1, 40, 30, 20};
+    run.epochs = EvenEpochs(1995, 2005, 5);
+    run.excluded = {1, 3};
+    WriteRunFolder(directory, run);
+    return;
+  }
   if (name != "eccentric") {
     CopyExampleFolder(name, directory, true);
     return;
   }
-  WrittenRun run;
   run.orbit = {30, 2010.4L, 0.95L, 0.8L, 63, 71, 215};
   // Most measures far from periastron, as a real pair's are, and a few
   // passing it.

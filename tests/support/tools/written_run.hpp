@@ -26,5 +26,7 @@ void WriteRunFolder(const std::string& directory, const WrittenRun& run);
 //   "gj765.2"             the example of examples/ with its kept report
 //   "synthetic-outliers"  the example with two gross errors, excluded
 //   "eccentric"           a written run of e = 0.95, one measure excluded
+//   "three-in-use"        a written run of 5 exact measures, 2 excluded:
+//                         too few in use for the errors of the elements
 // Writes the folder's files into `directory` (no pair.txt).
 void WriteFigureFolder(const std::string& name, const std::string& directory);
