@@ -80,14 +80,21 @@ batch forced --force >forced.out 2>&1 || true
 check "--force runs an unchanged pair" grep -q '^synthetic-exact: complete in' forced.out
 
 echo "== a pair stopped at the time limit fails alone"
-make_pairs limit synthetic-noisy synthetic-exact
+# The largest example on one thread, which takes seconds (on many threads it
+# may end before GNU parallel, which looks at its jobs' time now and then,
+# stops it).
+printf '#!/usr/bin/env bash\nORBIT_THREADS=1 exec %q "$@"\n' "$ORBIT" >one-thread-orbit
+chmod +x one-thread-orbit
+make_pairs limit synthetic-thinned synthetic-exact
 status=0
-batch limit --timeout 1 -j 2 >limit.out 2>&1 || status=$?
+"$SOURCE/scripts/orbit-batch" --orbit "$tmp/one-thread-orbit" --orbit-tools "$ORBIT_TOOLS" \
+  limit --timeout 1 -j 2 >limit.out 2>&1 || status=$?
 check_equal "status with the time limit" 1 "$status"
-check_equal "the stopped pair's status" 124 "$(recorded limit/synthetic-noisy status)"
-check_equal "its message" "stopped at the time limit of 1 s" "$(recorded limit/synthetic-noisy message)"
-check "it keeps no half-made report" test ! -e limit/synthetic-noisy/output.txt -a \
-  ! -e limit/synthetic-noisy/output.txt.partial
+check_equal "the stopped pair's status" 124 "$(recorded limit/synthetic-thinned status)"
+check_equal "its message" "stopped at the time limit of 1 s" "$(recorded limit/synthetic-thinned message)"
+check "it keeps no half-made report" test ! -e limit/synthetic-thinned/output.txt -a \
+  ! -e limit/synthetic-thinned/output.txt.partial
+check_equal "the other pair's status" 0 "$(recorded limit/synthetic-exact status)"
 
 echo "== a stopped batch resumed runs only the rest"
 order=(gj765.2 synthetic-exact synthetic-retrograde synthetic-weights)
@@ -120,7 +127,11 @@ for name in "${done_before[@]}"; do
 done
 rows_before=$(($(wc -l <resume/batch.joblog) - 1))
 batch resume -j 1 --resume >resumed.out 2>&1
-check_equal "the resumed batch started only the rest" "$((4 - rows_before))" \
+# A pair whose run ended just before the stop, before GNU parallel logged
+# it, is started again and then found unchanged.
+check_equal "the resumed batch started only the pairs its log lacks" "$((4 - rows_before))" \
+  "$(grep -c -E ': (complete in|unchanged since its last complete run)' resumed.out)"
+check_equal "and ran only the pairs not complete before" "$((4 - ${#done_before[@]}))" \
   "$(grep -c ': complete in' resumed.out)"
 for name in "${done_before[@]}"; do
   check_equal "$name was left alone" "${stamp[$name]}" \

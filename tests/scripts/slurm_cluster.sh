@@ -131,6 +131,10 @@ SelectType=select/cons_tres
 SelectTypeParameters=CR_Core
 MpiDefault=none
 ReturnToService=2
+# sbatch --wait looks at its job after 2 s, and then every 8 s rather than at
+# growing intervals up to 32 s when ended jobs are kept for less than 16 s;
+# 10 s still leaves the test the time to look at the jobs that ended.
+MinJobAge=10
 NodeName=orbitnode NodeAddr=127.0.0.1 NodeHostname=localhost CPUs=$cpus State=UNKNOWN
 PartitionName=orbit Nodes=orbitnode Default=YES MaxTime=INFINITE State=UP
 CONF
