@@ -215,7 +215,12 @@ for name in first second; do
     >"threads/$name/input.txt"
 done
 cores="$(nproc)"
-share() { local t=$((cores / $1)); [ "$t" -ge 1 ] || t=1; [ "$t" -le 256 ] || t=256; echo "$t"; }
+# The threads of JOBS runs at once, of which no more than the two pairs run.
+share() {
+  local running=$(($1 < 2 ? $1 : 2))
+  local t=$((cores / running))
+  [ "$t" -ge 1 ] || t=1; [ "$t" -le 256 ] || t=256; echo "$t"
+}
 for jobs in 1 2 $((cores + 1)); do
   "$SOURCE/scripts/orbit-batch" --orbit "$tmp/threads-orbit" --orbit-tools "$ORBIT_TOOLS" \
     threads --force -j "$jobs" >threads.out 2>&1 || true
