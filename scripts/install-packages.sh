@@ -39,6 +39,7 @@ test_packages=(
   clang               # the fuzz targets (libFuzzer)
   libclang-rt-14-dev
   parallel            # batch runs, and scripts/fuzz.sh
+  rsync               # batch runs on several machines (GNU parallel's transfers), and their test
   slurm-wlm           # batch runs on a cluster, and their tests
   munge
 )

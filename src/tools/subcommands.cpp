@@ -9,6 +9,8 @@ extern const Subcommand kErrorsCommand;
 extern const Subcommand kEphemerisCommand;
 extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
+extern const Subcommand kImportCommand;
+extern const Subcommand kIndexCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -21,6 +23,8 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,
+      &kImportCommand,
+      &kIndexCommand,
   };
   return all;
 }

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/extended.hpp"
+
+// Measures taken from a file of another layout (the measures file of the
+// double-star data service, a table of the user's) for a pair's input.txt.
+// The numbers are kept as the file writes them, so that input.txt holds
+// exactly the file's digits and no value passes through a conversion.
+
+// Limits of a measure that can be imported: an epoch is a decimal year, a
+// position angle lies in [0, 360] degrees, a separation is above 0 arcsec.
+inline constexpr Extended kEarliestImportedEpoch = 1600;  // years
+inline constexpr Extended kLatestImportedEpoch = 2300;    // years
+
+struct ImportedMeasure {
+  long line = 0;      // line of the source file, from 1
+  std::string epoch;  // the three numbers as written, each a number of the
+  std::string theta;  // observation reader's grammar
+  std::string rho;
+  Extended epochValue = 0;  // years
+  Extended thetaValue = 0;  // degrees
+  Extended rhoValue = 0;    // arcsec
+  // Of a measures file of the data service, else empty: the technique code
+  // and every flag character of the line.
+  std::string technique;
+  std::string flags;
+};
+
+// Why a measure line of the file is not imported.
+enum class SkipReason {
+  kNoEpoch,            // a table's row without an epoch
+  kNoTheta,            // no position angle (the data service's ".", an empty field)
+  kNoRho,              // no separation
+  kNoPosition,         // neither
+  kTechniqueNotAsked,  // its technique code is not among those asked for
+  kTechniqueExcluded,  // its technique code is among those excluded
+  kFlagExcluded,       // it carries a flag that is excluded
+};
+
+struct SkippedMeasure {
+  long line = 0;
+  SkipReason reason = SkipReason::kNoPosition;
+  std::string detail;  // the technique code or the flag, for those reasons
+};
+
+struct MeasureImport {
+  std::string source;                   // the file, as messages name it
+  long linesRead = 0;                   // measure lines (table rows) read
+  std::vector<ImportedMeasure> used;    // in the file's order
+  std::vector<SkippedMeasure> skipped;  // in the file's order
+};
+
+// A measure from the three texts of one line.
+//   file, line  where it stands, for messages
+//   epoch, theta, rho  the texts, neither empty nor a missing-value mark
+//   layoutHint  completes a message about an implausible value: what is
+//               likely wrong with the file's layout
+// Returns the measure. Stops with the data error, naming the file, the line
+// and the text, when a text is not a number of the observation reader's
+// grammar, or a value is none of a measure: an epoch outside
+// kEarliestImportedEpoch ... kLatestImportedEpoch, theta outside [0, 360],
+// rho not above 0.
+ImportedMeasure MakeImportedMeasure(const std::string& file, long line, std::string epoch,
+                                    std::string theta, std::string rho,
+                                    const std::string& layoutHint);
+
+// Stops with the data error when the measures to be used are likely in
+// milliarcseconds: when every one of them has a separation above
+// kLargestPlausibleSeparation (the limit check warns at), unless the pair
+// is that wide (widePair). No measures: nothing to check.
+void StopOnMilliarcseconds(const MeasureImport& measures, bool widePair);
+
+// Stops with the data error when no measure is left to be used, naming
+// the file and how many lines were read.
+void StopUnlessMeasuresUsed(const MeasureImport& measures);

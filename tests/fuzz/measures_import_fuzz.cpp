@@ -1,0 +1,67 @@
+// The readers of files to import: a measures file of the data service
+// (inputs starting with "w") or a table of measures (any other first byte;
+// "c" names the columns epoch,theta,rho instead of a header), read and
+// written as the files of a pair's folder the way `orbit-tools import` does.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/measure_table.hpp"
+#include "analysis/pair_info.hpp"
+#include "analysis/wds_measures_file.hpp"
+#include "formats/imported_pair.hpp"
+#include "fuzz_support.hpp"
+#include "platform/text_reader.hpp"
+
+namespace {
+
+// What every import that did not stop must give: measures that orbit's
+// reader reads back as they were taken, within the limits of a measure;
+// every line read either used or skipped; files whose lines the readers
+// read back exactly.
+void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
+  FUZZ_CHECK(!m.used.empty(), "an import that did not stop has measures");
+  FUZZ_CHECK(static_cast<long>(m.used.size() + m.skipped.size()) == m.linesRead,
+             "every line read is used or skipped");
+  for (const ImportedMeasure& x : m.used) {
+    Extended value = 0;
+    FUZZ_CHECK(ParseDecimalReal(x.epoch, &value) && value == x.epochValue, "the epoch reads back");
+    FUZZ_CHECK(ParseDecimalReal(x.theta, &value) && value == x.thetaValue, "theta reads back");
+    FUZZ_CHECK(ParseDecimalReal(x.rho, &value) && value == x.rhoValue, "rho reads back");
+    FUZZ_CHECK(x.epochValue >= kEarliestImportedEpoch && x.epochValue <= kLatestImportedEpoch,
+               "an epoch is a decimal year");
+    FUZZ_CHECK(x.thetaValue >= 0 && x.thetaValue <= 360, "theta is within a turn");
+    FUZZ_CHECK(x.rhoValue > 0, "rho is above 0");
+  }
+  const std::string observations = ObservationFileText(m.used);
+  std::size_t lines = 0;
+  for (char c : observations) lines += c == '\n';
+  FUZZ_CHECK(lines == m.used.size(), "input.txt holds one line per measure");
+  // pair.txt is one that its reader takes: no text of the file can break it.
+  FUZZ_CHECK(!StopsTheRun([&] { ParsePairInfo("pair.txt", pairInfo); }), "pair.txt reads back");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] == 'w') {
+    std::optional<WdsImport> import;
+    if (StopsTheRun([&] {
+          import = ImportWdsMeasures(ParseWdsMeasuresFile("f.txt", bytes), WdsSelection{});
+        }))
+      return 0;
+    CheckImport(import->measures, PairInfoText(PairInfoOfWdsImport(*import, "f.txt", {})));
+    return 0;
+  }
+  std::optional<std::vector<TableColumn>> columns;
+  if (data[0] == 'c') columns = {TableColumn::kEpoch, TableColumn::kTheta, TableColumn::kRho};
+  std::optional<MeasureImport> table;
+  if (StopsTheRun([&] { table = ParseMeasureTable("t.txt", bytes, columns, false); })) return 0;
+  ImportedPairInfo info;
+  info.source = SourceName(bytes.substr(0, 40));
+  CheckImport(*table, PairInfoText(info));
+  return 0;
+}
