@@ -38,8 +38,9 @@ log="$build/build.log"
 mkdir -p "$build"
 echo "== building the fuzz targets with clang in $build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
          -DCMAKE_CXX_COMPILER=clang++ -DORBIT_FUZZ=ON &&
-       cmake --build "$build" -j "$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$build" -j "$(nproc)" --target fuzz_targets; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
 fi

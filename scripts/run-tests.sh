@@ -26,6 +26,11 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Chromium is installed above, so the browser tests may not skip for want of it.
 export ORBIT_REQUIRE_BROWSER=1
 
+# The sanitizer builds are checked, not shipped: -O1 and line tables only
+# (the sanitizers' reports still name file and line) compile in about half
+# the time of -O2 with full debug information.
+checked_flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+
 configure_and_test() {
   local dir="$1"; shift
   cmake -S "$root" -B "$dir" -DORBIT_TESTS=ON "$@" >/dev/null
@@ -37,10 +42,10 @@ echo "== release build"
 configure_and_test "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DORBIT_BENCH=ON
 echo "== sanitizer build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  configure_and_test "$root/build/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_SANITIZE=ON
+  configure_and_test "$root/build/sanitize" "${checked_flags[@]}" -DORBIT_SANITIZE=ON
 echo "== thread sanitizer build (the thread pool and the parallel phases of the search)"
 TSAN_OPTIONS=halt_on_error=1 \
-  configure_and_test "$root/build/tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORBIT_TSAN=ON
+  configure_and_test "$root/build/tsan" "${checked_flags[@]}" -DORBIT_TSAN=ON
 echo "== fuzz targets (15 s each)"
 "$root/scripts/fuzz.sh" 15
 echo "== all tests passed"
