@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr Extended kHalfPixel = 0.5L;
-
 // A figure drawn from a folder, with what the test compares it to.
 struct DrawnFigure {
   PairRun run;

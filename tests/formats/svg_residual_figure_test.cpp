@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr Extended kHalfPixel = 0.5L;
-
 struct ExpectedResidual {
   bool inUse;
   Extended epoch, dRho, arc;  // from the report's table

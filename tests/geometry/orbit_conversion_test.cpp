@@ -8,15 +8,10 @@
 #include "geometry/orbit_from_motion.hpp"
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
+#include "support/angles.hpp"
 #include "support/extended_expect.hpp"
 
 namespace {
-
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
-
-Extended AngleDifference(Extended a, Extended b) {
-  return ReduceAngleDifference((a - b) * 180 / kPi) * kPi / 180;
-}
 
 struct OrbitCase {
   const char* what;

@@ -10,16 +10,10 @@
 #include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 #include "observations/work_areas.hpp"
+#include "support/angles.hpp"
 #include "support/extended_expect.hpp"
 
 namespace {
-
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
-
-// Difference of two angles in radians, reduced into [-pi, pi).
-Extended AngleDifference(Extended a, Extended b) {
-  return ReduceAngleDifference((a - b) * 180 / kPi) * kPi / 180;
-}
 
 TEST(ThieleInnesFromCampbell, AreTheUsualConstantsWithTheSupplementaryInclination) {
   // The usual constants (textbook i, x north, y east):

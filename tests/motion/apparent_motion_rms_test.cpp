@@ -10,11 +10,10 @@
 #include "geometry/orbit_from_motion.hpp"
 #include "geometry/thiele_innes.hpp"
 #include "numeric/constants.hpp"
+#include "support/angles.hpp"
 #include "support/extended_expect.hpp"
 
 namespace {
-
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
 
 class ApparentMotionRmsTest : public ::testing::Test {
  protected:

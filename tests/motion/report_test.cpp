@@ -12,11 +12,10 @@
 #include "geometry/thiele_innes.hpp"
 #include "numeric/constants.hpp"
 #include "platform/run_error.hpp"
+#include "support/angles.hpp"
 #include "support/files.hpp"
 
 namespace {
-
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
 
 class ReportTest : public ::testing::Test {
  protected:

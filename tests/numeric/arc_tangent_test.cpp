@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
-namespace {
+#include "platform/extended.hpp"
 
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
+namespace {
 
 // The instruction is the C library's arc tangent to the bit, over the
 // quotients of east and north the positions make and the special values.

@@ -4,16 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
 
 #include "numeric/normal_equations.hpp"
+#include "platform/extended.hpp"
 
 namespace {
-
-bool SameBits(Extended a, Extended b) { return std::memcmp(&a, &b, 10) == 0; }
 
 // What SolveNormalSingle and FitErrorsSingle give for one of the systems,
 // the way the Thiele-Innes fit used them.

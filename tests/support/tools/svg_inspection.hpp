@@ -10,6 +10,10 @@
 // Reading back the SVG that the figures write, for tests that check their
 // geometry with a real XML parser.
 
+// How far a drawn position may lie from where the figure's mapping puts it,
+// in px of the page.
+inline constexpr Extended kHalfPixel = 0.5L;
+
 // Parses a document; on failure returns pugixml's description with the
 // byte offset, otherwise an empty string.
 std::string ParseDocument(const std::string& text, pugi::xml_document& document);
