@@ -18,7 +18,7 @@
 #include "formats/errors_listing.hpp"
 #include "formats/text_listings.hpp"
 #include "support/files.hpp"
-#include "support/tools/svg_inspection.hpp"
+#include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
 
 namespace {

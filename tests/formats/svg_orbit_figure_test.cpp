@@ -17,7 +17,7 @@
 #include "numeric/constants.hpp"
 #include "support/files.hpp"
 #include "support/tools/plane_geometry.hpp"
-#include "support/tools/svg_inspection.hpp"
+#include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
 
 namespace {

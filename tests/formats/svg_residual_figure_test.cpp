@@ -15,7 +15,7 @@
 #include "formats/svg_figure_parts.hpp"
 #include "numeric/constants.hpp"
 #include "support/files.hpp"
-#include "support/tools/svg_inspection.hpp"
+#include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/directory_lock.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"
-#include "support/tools/svg_inspection.hpp"
+#include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
 
 namespace {

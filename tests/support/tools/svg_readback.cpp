@@ -1,4 +1,4 @@
-#include "support/tools/svg_inspection.hpp"
+#include "support/tools/svg_readback.hpp"
 
 #include <cstdlib>
 #include <sstream>
