@@ -4,8 +4,8 @@
 #include "analysis/pair_measures.hpp"
 #include "geometry/motion_from_orbit.hpp"
 #include "motion/report.hpp"
-#include "numeric/constants.hpp"
 #include "platform/byte_file.hpp"
+#include "support/angles.hpp"
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 
@@ -13,8 +13,6 @@ namespace {
 
 // Code of a measure excluded by a run.
 constexpr std::int16_t kExcludedByRun = 3;
-
-Extended Radians(Extended degrees) { return degrees * kPi / 180; }
 
 }  // namespace
 
