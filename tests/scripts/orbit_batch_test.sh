@@ -80,18 +80,19 @@ batch forced --force >forced.out 2>&1 || true
 check "--force runs an unchanged pair" grep -q '^synthetic-exact: complete in' forced.out
 
 echo "== a pair stopped at the time limit fails alone"
-# The largest example on one thread, which takes seconds (on many threads it
-# may end before GNU parallel, which looks at its jobs' time now and then,
-# stops it).
+# The largest example on one thread, which takes about ten seconds (on many
+# threads it may end before GNU parallel, which looks at its jobs' time now
+# and then, stops it), beside one that takes about one: a limit of four
+# seconds stops the first and not the second on a loaded machine too.
 printf '#!/usr/bin/env bash\nORBIT_THREADS=1 exec %q "$@"\n' "$ORBIT" >one-thread-orbit
 chmod +x one-thread-orbit
 make_pairs limit synthetic-thinned synthetic-exact
 status=0
 "$SOURCE/scripts/orbit-batch" --orbit "$tmp/one-thread-orbit" --orbit-tools "$ORBIT_TOOLS" \
-  limit --timeout 1 -j 2 >limit.out 2>&1 || status=$?
+  limit --timeout 4 -j 2 >limit.out 2>&1 || status=$?
 check_equal "status with the time limit" 1 "$status"
 check_equal "the stopped pair's status" 124 "$(recorded limit/synthetic-thinned status)"
-check_equal "its message" "stopped at the time limit of 1 s" "$(recorded limit/synthetic-thinned message)"
+check_equal "its message" "stopped at the time limit of 4 s" "$(recorded limit/synthetic-thinned message)"
 check "it keeps no half-made report" test ! -e limit/synthetic-thinned/output.txt -a \
   ! -e limit/synthetic-thinned/output.txt.partial
 check_equal "the other pair's status" 0 "$(recorded limit/synthetic-exact status)"
@@ -104,9 +105,20 @@ make_pairs resume "${order[@]}"
 "$SOURCE/scripts/orbit-batch" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" resume -j 1 \
   >stopped.out 2>&1 &
 runner=$!
+# Stopped when two pairs are complete and the run of a third has begun (its
+# log is there, its record not yet): in the middle of a run, as a user's stop
+# comes. GNU parallel loses a job that it is starting in the very instant of
+# its TERM, which then runs on alone.
+a_run_is_going() {
+  local name
+  for name in "${order[@]}"; do
+    [ -e "resume/$name/console.log" ] && [ ! -e "resume/$name/batch-run.txt" ] && return 0
+  done
+  return 1
+}
 for _ in $(seq 600); do
   complete=$( (cat resume/*/batch-run.txt 2>/dev/null || true) | grep -c -x 'status=0' || true)
-  [ "$complete" -ge 2 ] && break
+  [ "$complete" -ge 2 ] && a_run_is_going && break
   sleep 0.05
 done
 kill -TERM "$runner"
@@ -151,6 +163,9 @@ check "and says why" grep -q 'are not those the stopped batch started with' chan
 echo "== on two machines reached through ssh"
 # A stand-in for ssh that runs the command here, in a folder that plays the
 # home of the machine named (GNU parallel's transfers go through it too).
+# It gives the command the HOME and SHELL that a login through sshd gives:
+# GNU parallel's worker on the far side runs the job with $SHELL, and the
+# batch itself may be started where SHELL is not set (a CI runner, cron).
 mkdir -p homes
 cat >fake-ssh <<SSH
 #!/usr/bin/env bash
@@ -165,7 +180,7 @@ host="\$1"
 shift
 [ "\${1:-}" = -- ] && shift
 mkdir -p "$tmp/homes/\$host"
-cd "$tmp/homes/\$host" && HOME="$tmp/homes/\$host" exec bash -c "\$*"
+cd "$tmp/homes/\$host" && HOME="$tmp/homes/\$host" SHELL=/bin/bash exec bash -c "\$*"
 SSH
 chmod +x fake-ssh
 printf '%s\n' "# two machines" "1/$tmp/fake-ssh first" "1/$tmp/fake-ssh second" >machines
@@ -173,6 +188,7 @@ make_pairs remote synthetic-exact synthetic-retrograde hostile
 status=0
 batch remote --sshloginfile machines >remote.out 2>&1 || status=$?
 check_equal "status of the batch on two machines" 0 "$status"
+[ "$status" = 0 ] || sed 's/^/  remote.out: /' remote.out >&2
 for name in synthetic-exact synthetic-retrograde "$HOSTILE_NAME"; do
   check "remote/$name/output.txt came back" \
     cmp -s "remote/$name/output.txt" "$SOURCE/tests/golden/$(example_of "$name")/output.txt"
