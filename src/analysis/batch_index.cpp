@@ -1,18 +1,14 @@
 #include "analysis/batch_index.hpp"
 
-#include <algorithm>
 #include <map>
 
 #include "analysis/csv_records.hpp"
+#include "analysis/pair_summary.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/directories.hpp"
 #include "platform/run_error.hpp"
 
 namespace {
-
-[[noreturn]] void StopOnLine(const std::string& file, long line, const std::string& problem) {
-  StopRun(RunErrorCode::kDataError, file + ", line " + std::to_string(line) + ": " + problem);
-}
 
 bool IsOneFolder(const std::string& directory) {
   return !directory.empty() && directory != "." && directory != ".." &&
@@ -28,7 +24,7 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
   for (std::size_t k = 0; k < records[0].fields.size(); ++k) place.emplace(records[0].fields[k], k);
   for (const char* column : {"name", "directory", "state"})
     if (place.find(column) == place.end())
-      StopOnLine(name, records[0].line,
+      StopOnDataLine(name, records[0].line,
                  std::string("the header names no column \"") + column +
                      "\" (a summary of orbit-tools summary --format csv is expected)");
 
@@ -37,7 +33,7 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
     const CsvRecord& record = records[r];
     if (record.fields.size() == 1 && record.fields[0].empty()) continue;  // a blank line
     if (record.fields.size() < records[0].fields.size())
-      StopOnLine(name, record.line,
+      StopOnDataLine(name, record.line,
                  std::to_string(record.fields.size()) + " fields, where the header names " +
                      std::to_string(records[0].fields.size()));
     auto field = [&](const char* column) {
@@ -67,7 +63,7 @@ std::vector<BatchIndexEntry> ReadBatchIndex(const std::string& pairsDirectory) {
   const std::string summary = pairsDirectory + "/" + kBatchSummaryFileName;
   std::vector<BatchIndexEntry> entries = ParseBatchSummary(summary, ReadAllBytes(summary));
   for (BatchIndexEntry& e : entries)
-    e.hasPage = e.state == "complete" && IsOneFolder(e.directory) &&
+    e.hasPage = e.state == SummaryStateName(SummaryState::kComplete) && IsOneFolder(e.directory) &&
                 NameExists(pairsDirectory + "/" + e.directory + "/" + kPairPageFileName);
   return entries;
 }

@@ -132,7 +132,7 @@ bool ParseNumberText(std::string_view text, bool isSigned, CatalogueNumber* numb
   }
   if (count == 0) return false;
   number->decimals = decimals;
-  return ParseDecimalReal(text, &number->value) && std::isfinite(number->value);
+  return ParseDecimalReal(text, &number->value);
 }
 
 // The line being read, padded with blanks to the full width, and the way to
@@ -183,8 +183,7 @@ class LineReader {
     text = Trim(text);
     if (text.empty() || text == ".") return std::nullopt;
     CatalogueNumber number;
-    if (text.find(' ') != std::string_view::npos ||
-        !ParseNumberText(text, field.range == Range::kSigned, &number))
+    if (!ParseNumberText(text, field.range == Range::kSigned, &number))
       Fail(field.columns, std::string(field.name) + " is not a number: " + ShownText(text));
     if (const char* problem = RangeProblem(field.range, number.value))
       Fail(field.columns, std::string(field.name) + " " + problem + ", not " + ShownText(text));

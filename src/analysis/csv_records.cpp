@@ -4,10 +4,6 @@
 
 namespace {
 
-[[noreturn]] void StopOnLine(const std::string& file, long line, const std::string& problem) {
-  StopRun(RunErrorCode::kDataError, file + ", line " + std::to_string(line) + ": " + problem);
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
 // The length of the line end at `pos` (CR LF, CR or LF), 0 for none.
@@ -36,7 +32,7 @@ std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view 
         const long opened = line;
         ++pos;
         while (true) {
-          if (pos >= bytes.size()) StopOnLine(name, opened, "a quoted field that does not end");
+          if (pos >= bytes.size()) StopOnDataLine(name, opened, "a quoted field that does not end");
           if (bytes[pos] == '"') {
             if (pos + 1 < bytes.size() && bytes[pos + 1] == '"') {
               field.push_back('"');
@@ -57,7 +53,7 @@ std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view 
         if (trimBlanks)
           while (pos < bytes.size() && IsSpace(bytes[pos])) ++pos;
         if (pos < bytes.size() && bytes[pos] != ',' && LineEndAt(bytes, pos) == 0)
-          StopOnLine(name, line, "text after the closing quote of a field");
+          StopOnDataLine(name, line, "text after the closing quote of a field");
       } else {
         pos = start;
         while (pos < bytes.size() && bytes[pos] != ',' && LineEndAt(bytes, pos) == 0)

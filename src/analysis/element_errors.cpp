@@ -9,6 +9,7 @@
 #include "analysis/monte_carlo.hpp"
 #include "analysis/orbit_grade.hpp"
 #include "analysis/residual_jacobian.hpp"
+#include "numeric/angle_reduction.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 
@@ -69,9 +70,7 @@ void MeanLongitude(ElementErrors& errors, const ElementMatrix& inverse, bool wit
     gradient[kElementNode] = sense;
     longitude += sense * v[kElementNode];
   }
-  longitude = std::fmod(longitude, 360.0L);
-  if (longitude < 0) longitude += 360;
-  errors.meanLongitude = longitude >= 360 ? 0 : longitude;
+  errors.meanLongitude = ReduceToFullTurn(longitude);
   errors.meanLongitudeError = errors.unitWeightError * std::sqrt(QuadraticForm(inverse, gradient));
 }
 

@@ -4,6 +4,7 @@
 
 #include "analysis/position_angle_precession.hpp"
 #include "analysis/position_errors.hpp"
+#include "numeric/angle_reduction.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 
@@ -25,14 +26,6 @@ std::string YearText(Extended year) {
 [[noreturn]] void StopOnTooManyEpochs() {
   StopOnEpochs("more than " + std::to_string(kLargestEpochCount) +
                " epochs; an ephemeris computes at most that many");
-}
-
-// theta reduced into [0, 360).
-Extended FullTurn(Extended theta) {
-  Extended r = std::fmod(theta, Extended{360});
-  if (r < 0) r += 360;
-  // A tiny negative angle can round to 360 itself.
-  return r >= 360 ? 0 : r;
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ Ephemeris ComputeEphemeris(const EphemerisOrbit& orbit, const std::vector<Extend
       row.precession = PositionAnglePrecession(*orbit.raDegrees, *orbit.decDegrees, orbit.equinox,
                                                choice.fixedYear.value_or(t));
     }
-    row.theta = FullTurn(p.theta + row.precession);
+    row.theta = ReduceToFullTurn(p.theta + row.precession);
     if (orbit.covariance) {
       if (const auto d = DerivativesAtEpoch(orbit.elements, elementEpoch)) {
         const PositionErrors errors = PropagateToPosition(*d, *orbit.covariance);

@@ -8,14 +8,10 @@
 
 namespace {
 
-[[noreturn]] void StopOnLine(const std::string& file, long line, const std::string& problem) {
-  StopRun(RunErrorCode::kDataError, file + ", line " + std::to_string(line) + ": " + problem);
-}
-
 Extended NumberOf(const std::string& file, long line, const std::string& text, const char* what) {
   Extended value = 0;
   if (!ParseDecimalReal(text, &value))
-    StopOnLine(file, line, std::string(what) + " " + ShownText(text) + " is not a number");
+    StopOnDataLine(file, line, std::string(what) + " " + ShownText(text) + " is not a number");
   return value;
 }
 
@@ -33,14 +29,14 @@ ImportedMeasure MakeImportedMeasure(const std::string& file, long line, std::str
   // column taken for another (a separation read as the position angle, a
   // Julian date as the epoch), which an orbit fit would not reveal.
   if (!(m.epochValue >= kEarliestImportedEpoch && m.epochValue <= kLatestImportedEpoch))
-    StopOnLine(file, line,
+    StopOnDataLine(file, line,
                "the epoch " + epoch + " is no decimal year in " +
                    FormatFixed(kEarliestImportedEpoch, 0, 0) + " ... " +
                    FormatFixed(kLatestImportedEpoch, 0, 0) + "; " + layoutHint);
   if (!(m.thetaValue >= 0 && m.thetaValue <= 360))
-    StopOnLine(file, line, "theta " + theta + " is outside [0, 360] degrees; " + layoutHint);
+    StopOnDataLine(file, line, "theta " + theta + " is outside [0, 360] degrees; " + layoutHint);
   if (!(m.rhoValue > 0))
-    StopOnLine(file, line,
+    StopOnDataLine(file, line,
                "rho " + rho +
                    " is not above 0 (a measure without a separation leaves its field empty); " +
                    layoutHint);

@@ -5,6 +5,7 @@
 
 #include "analysis/csv_records.hpp"
 #include "analysis/shown_text.hpp"
+#include "observations/byte_order_mark.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 
@@ -16,10 +17,6 @@ struct Row {
   long line = 0;
   std::vector<std::string> fields;
 };
-
-[[noreturn]] void StopOnLine(const std::string& file, long line, const std::string& problem) {
-  StopRun(RunErrorCode::kDataError, file + ", line " + std::to_string(line) + ": " + problem);
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -125,11 +122,10 @@ std::vector<TableColumn> ColumnsOfHeader(const std::string& file, long number,
   std::vector<TableColumn> columns;
   for (const std::string& field : header) {
     const auto [name, unit] = NameAndUnit(field);
-    const TableColumn column =
-        name == "-" ? TableColumn::kOther : TableColumnOfName(name).value_or(TableColumn::kOther);
+    const TableColumn column = TableColumnOfName(name).value_or(TableColumn::kOther);
     columns.push_back(column);
     if (column == TableColumn::kRho && unit == "mas")
-      StopOnLine(file, number,
+      StopOnDataLine(file, number,
                  "the separations are in milliarcseconds (" + ShownText(field) +
                      "), where arcseconds are expected; convert them");
   }
@@ -146,7 +142,7 @@ std::array<std::size_t, 3> PlacesOf(const std::string& file, long number,
   for (std::size_t k = 0; k < 3; ++k) {
     const auto n = std::count(columns.begin(), columns.end(), kWanted[k]);
     if (n != 1)
-      StopOnLine(file, number,
+      StopOnDataLine(file, number,
                  std::string(n == 0 ? "no column of " : "more than one column of ") + kNames[k] +
                      " among the columns named (epoch, theta and rho are needed, each once)");
     places[k] = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), kWanted[k]) -
@@ -172,7 +168,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
   MeasureImport result;
   result.source = name;
   // Spreadsheets start the CSV files they save with a UTF-8 byte-order mark.
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  if (StartsWithByteOrderMark(bytes)) bytes.remove_prefix(3);
   const std::vector<Row> rows = RowsOf(name, bytes);
   if (rows.empty())
     StopRun(RunErrorCode::kDataError,
@@ -183,7 +179,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
   // row with a reference code in another column is not taken for a header.
   const std::vector<std::string>& top = rows.front().fields;
   if (!columns && !IsHeader(top))
-    StopOnLine(name, rows.front().line,
+    StopOnDataLine(name, rows.front().line,
                "no header line names the columns; name them with --columns (e.g. "
                "--columns epoch,theta,rho)");
   const std::vector<TableColumn> named =
@@ -200,7 +196,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
     const std::vector<std::string>& fields = rows[k].fields;
     ++result.linesRead;
     if (fields.size() < needed)
-      StopOnLine(name, number,
+      StopOnDataLine(name, number,
                  std::to_string(fields.size()) + " field" + (fields.size() == 1 ? "" : "s") +
                      ", where the columns named need " + std::to_string(needed) +
                      " (a missing value is written \".\")");

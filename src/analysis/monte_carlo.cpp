@@ -17,6 +17,7 @@
 #include "analysis/orbit_refit.hpp"
 #include "analysis/residual_jacobian.hpp"
 #include "analysis/residuals.hpp"
+#include "numeric/angle_reduction.hpp"
 #include "numeric/constants.hpp"
 #include "platform/processors.hpp"
 #include "platform/run_error.hpp"
@@ -26,13 +27,6 @@ namespace {
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 Extended Degrees(Extended radians) { return radians * 180 / kPi; }
-
-// A position angle brought into [0, 360).
-Extended PositionAngle(Extended degrees) {
-  Extended theta = std::fmod(degrees, 360.0L);
-  if (theta < 0) theta += 360;
-  return theta >= 360 ? 0 : theta;
-}
 
 // What every data set shares.
 struct RunInputs {
@@ -172,7 +166,7 @@ void MakeSyntheticDataSet(const ObservationSet& set, const ElementVector& elemen
     const SkyPosition& computed = m.residual.model;
     const Extended rho = computed.rho + rRho / scale;
     Extended theta = computed.theta;
-    if (rho != 0) theta = PositionAngle(computed.theta + Degrees(rArc / scale / rho));
+    if (rho != 0) theta = ReduceToFullTurn(computed.theta + Degrees(rArc / scale / rho));
     out.obsRho[m.index] = rho;
     out.obsTheta[m.index] = theta;
     const Extended radians = theta * kPi / 180;

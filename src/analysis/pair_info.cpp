@@ -19,7 +19,7 @@ class LineFault {
  public:
   LineFault(const std::string& file, long line) : file_(file), line_(line) {}
   [[noreturn]] void Fail(const std::string& problem) const {
-    StopRun(RunErrorCode::kDataError, file_ + ", line " + std::to_string(line_) + ": " + problem);
+    StopOnDataLine(file_, line_, problem);
   }
 
  private:

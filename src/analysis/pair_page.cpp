@@ -1,6 +1,7 @@
 #include "analysis/pair_page.hpp"
 
 #include "analysis/pair_title.hpp"
+#include "analysis/run_errors.hpp"
 #include "platform/file_facts.hpp"
 
 std::vector<Extended> PageEphemerisEpochs(std::int64_t reportTime) {
@@ -18,13 +19,10 @@ PairPage ReadPairPage(const PairFolder& folder) {
   page.reportTime = ModificationTime(page.run.report->path);
   page.orbit = MakeOrbitFigure(page.run);
   page.residuals = MakeResidualFigure(page.run);
-  if (const std::optional<std::string> problem = ElementErrorsProblem(page.run)) {
-    page.errorsProblem = *problem;
-  } else {
-    ElementErrorOptions options;
-    options.parallax = page.info.parallax;
-    page.errors = ComputeElementErrors(page.run, options);
-  }
+  ElementErrorOptions options;
+  options.parallax = page.info.parallax;
+  page.errors = ErrorsWhereKnown(page.run, options);
+  if (!page.errors) page.errorsProblem = *ElementErrorsProblem(page.run);
   page.ephemeris =
       EphemerisOfRun(page.run, page.info, page.errors, PageEphemerisEpochs(page.reportTime));
   return page;

@@ -55,7 +55,7 @@ class ReportLines {
   std::string_view operator[](long n) const { return lines_[static_cast<std::size_t>(n - 1)]; }
 
   [[noreturn]] void Fail(long line, const std::string& problem) const {
-    StopRun(RunErrorCode::kDataError, name_ + ", line " + std::to_string(line) + ": " + problem);
+    StopOnDataLine(name_, line, problem);
   }
   [[noreturn]] void FailFile(const std::string& problem) const {
     StopRun(RunErrorCode::kDataError, name_ + " " + problem);

@@ -1,6 +1,7 @@
 #include "analysis/run_errors.hpp"
 
-std::optional<ElementErrors> ErrorsWhereKnown(const PairRun& run) {
+std::optional<ElementErrors> ErrorsWhereKnown(const PairRun& run,
+                                              const ElementErrorOptions& options) {
   if (ElementErrorsProblem(run)) return std::nullopt;
-  return ComputeElementErrors(run);
+  return ComputeElementErrors(run, options);
 }

@@ -73,7 +73,7 @@ class FileLine {
   }
 
   [[noreturn]] void Fail(const std::string& problem) const {
-    StopRun(RunErrorCode::kDataError, file_ + ", line " + std::to_string(number_) + ": " + problem);
+    StopOnDataLine(file_, number_, problem);
   }
 
   long number() const { return number_; }

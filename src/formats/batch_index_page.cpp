@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analysis/pair_summary.hpp"
 #include "formats/markup_text.hpp"
 #include "formats/shown_numbers.hpp"
 #include "platform/text_reader.hpp"
@@ -50,9 +51,13 @@ std::string Cell(const std::string& text, bool number = false) {
   return std::string(number ? "<td class=\"number\">" : "<td>") + EscapeMarkup(text) + "</td>";
 }
 
+// A pair without the report of a finished run (no report, another input,
+// an unreadable file, a failed run).
 bool Failed(const BatchIndexEntry& e) {
-  return e.state != "complete" && e.state != "rms-undefined" && e.state != "cut-short" &&
-         e.state != "no-orbit";
+  for (SummaryState finished : {SummaryState::kComplete, SummaryState::kRmsUndefined,
+                                SummaryState::kCutShort, SummaryState::kNoOrbit})
+    if (e.state == SummaryStateName(finished)) return false;
+  return true;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "formats/element_error_texts.hpp"
 #include "formats/quoted_value.hpp"
-#include "formats/shown_numbers.hpp"
 #include "formats/text_table.hpp"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "formats/import_report.hpp"
 
-#include <algorithm>
 #include <map>
 
 namespace {

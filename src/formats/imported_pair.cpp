@@ -1,7 +1,5 @@
 #include "formats/imported_pair.hpp"
 
-#include <algorithm>
-
 #include "analysis/pair_folder.hpp"
 #include "analysis/utf8_text.hpp"
 #include "platform/directories.hpp"

@@ -1,7 +1,6 @@
 #include "formats/number_text.hpp"
 
 #include <charconv>
-#include <cmath>
 
 #include "platform/number_format.hpp"
 

@@ -55,3 +55,9 @@ Extended WrapHalfTurn(Extended d) {
   if (d > kHalfTurn) d -= kFullTurn;
   return d;
 }
+
+Extended ReduceToFullTurn(Extended degrees) {
+  Extended r = std::fmod(degrees, Extended{360});
+  if (r < 0) r += 360;
+  return r >= 360 ? 0 : r;
+}

@@ -30,3 +30,10 @@ Extended ReduceAngleDifferenceByCandidates(Extended d);
 // (-600 gives -240); -180 and 180 stay as they are. It serves differences
 // of two nearby angles in [0, 360) that straddle the 0/360 seam.
 Extended WrapHalfTurn(Extended d);
+
+// An angle brought into one full turn.
+//   degrees  any finite angle, degrees
+// Returns degrees reduced into [0, 360) by whole turns (std::fmod, then one
+// turn up for a negative remainder). A tiny negative angle, whose turn up
+// rounds to 360 itself, gives 0.
+Extended ReduceToFullTurn(Extended degrees);

@@ -35,6 +35,10 @@ void StopRun(RunErrorCode code, std::string_view detail) {
   throw RunStop(static_cast<int>(code), std::move(message));
 }
 
+void StopOnDataLine(const std::string& file, long line, const std::string& problem) {
+  StopRun(RunErrorCode::kDataError, file + ", line " + std::to_string(line) + ": " + problem);
+}
+
 void EndProgram() { throw RunStop(0, std::string()); }
 
 RunErrorCode FileErrorCode(int errnoValue, bool writing) {

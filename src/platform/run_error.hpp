@@ -51,6 +51,10 @@ class RunStop final : public std::exception {
 // is empty); the exit status is <n>.
 [[noreturn]] void StopRun(RunErrorCode code, std::string_view detail);
 
+// Stops the run with a data error (status 65) in line `line` (from 1) of the
+// file named `file`; the detail reads "<file>, line <line>: <problem>".
+[[noreturn]] void StopOnDataLine(const std::string& file, long line, const std::string& problem);
+
 // Ends the program at once with exit status 0 and no message.
 [[noreturn]] void EndProgram();
 

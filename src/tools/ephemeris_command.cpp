@@ -67,20 +67,19 @@ std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
                                         const std::vector<Extended>& epochs,
                                         const EquinoxChoice& equinox) {
   std::vector<OrbitEphemeris> result;
+  const auto add = [&](EphemerisOrbit orbit) {
+    TakePosition(o, orbit);
+    Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
+    result.push_back({std::move(orbit), std::move(ephemeris)});
+  };
   if (!o.catalogue.file.empty()) {
-    for (const CatalogueOrbit& line : ChosenCatalogueOrbits(o.catalogue)) {
-      EphemerisOrbit orbit = EphemerisOrbitOfCatalogue(line);
-      TakePosition(o, orbit);
-      Ephemeris ephemeris = ComputeEphemeris(orbit, epochs, equinox);
-      result.push_back({std::move(orbit), std::move(ephemeris)});
-    }
+    for (const CatalogueOrbit& line : ChosenCatalogueOrbits(o.catalogue))
+      add(EphemerisOrbitOfCatalogue(line));
     return result;
   }
-  PairInfo pair = ReadPairInfo(o.folder);
-  if (!o.ra.empty()) pair.raDegrees = ParseRightAscension(o.ra);
-  if (!o.dec.empty()) pair.decDegrees = ParseDeclination(o.dec);
+  const PairInfo pair = ReadPairInfo(o.folder);
   const PairRun run = ReadPairRun(o.folder);
-  result.push_back(EphemerisOfRun(run, pair, ErrorsWhereKnown(run), epochs, equinox));
+  add(EphemerisOrbitOfRun(run, pair, ErrorsWhereKnown(run)));
   return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/run_error.hpp"
 #include "support/files.hpp"
+#include "support/run_stop.hpp"
 
 namespace {
 
@@ -54,14 +55,10 @@ TEST(BatchIndex, StopsOnWhatIsNoSummary) {
       {kHeader + "a,b,,complete\n", "s.csv, line 2: 4 fields, where the header names 29"},
   };
   for (const auto& [bytes, message] : kCases) {
-    try {
-      ParseBatchSummary("s.csv", bytes);
-      ADD_FAILURE() << bytes;
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.status(), 65);
-      EXPECT_EQ(stop.message().rfind("Runtime error 65: data error: " + message, 0), 0u)
-          << stop.message();
-    }
+    const StopResult stop = StopOf([&] { ParseBatchSummary("s.csv", bytes); });
+    EXPECT_EQ(stop.status, 65) << bytes;
+    EXPECT_EQ(stop.message.rfind("Runtime error 65: data error: " + message, 0), 0u)
+        << stop.message;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/run_error.hpp"
+#include "support/run_stop.hpp"
 
 namespace {
 
@@ -35,13 +36,9 @@ TEST(CsvRecords, StopsOnQuotesThatDoNotFit) {
       {"a,\"b\"c\n", "s.csv, line 1: text after the closing quote of a field"},
   };
   for (const auto& [bytes, message] : kCases) {
-    try {
-      ReadCsvRecords("s.csv", bytes, false);
-      ADD_FAILURE() << bytes;
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.status(), 65);
-      EXPECT_EQ(stop.message(), std::string("Runtime error 65: data error: ") + message);
-    }
+    const StopResult stop = StopOf([&] { ReadCsvRecords("s.csv", bytes, false); });
+    EXPECT_EQ(stop.status, 65) << bytes;
+    EXPECT_EQ(stop.message, std::string("Runtime error 65: data error: ") + message);
   }
 }
 

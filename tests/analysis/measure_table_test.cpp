@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/run_error.hpp"
+#include "support/run_stop.hpp"
 
 namespace {
 
@@ -169,14 +170,10 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    try {
-      ParseMeasureTable("t.txt", c.bytes, c.columns, false);
-      ADD_FAILURE() << "read without complaint";
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.status(), 65);
-      EXPECT_EQ(stop.message().rfind("Runtime error 65: data error: " + c.message, 0), 0u)
-          << stop.message();
-    }
+    const StopResult stop = StopOf([&] { ParseMeasureTable("t.txt", c.bytes, c.columns, false); });
+    EXPECT_EQ(stop.status, 65);
+    EXPECT_EQ(stop.message.rfind("Runtime error 65: data error: " + c.message, 0), 0u)
+        << stop.message;
   }
 }
 

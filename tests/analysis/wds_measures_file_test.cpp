@@ -11,6 +11,7 @@
 
 #include "platform/run_error.hpp"
 #include "support/files.hpp"
+#include "support/run_stop.hpp"
 
 namespace {
 
@@ -264,13 +265,10 @@ TEST(WdsMeasuresFile, ChoosesAPairOfSeveral) {
                   "two.txt holds the measures of 2 pairs (\"BU  137AB\", \"BU  137AC\"); "
                   "choose one by its components (--components)"},
         std::pair{"BC", "two.txt holds no pair with the components \"BC\""}}) {
-    try {
-      ImportWdsMeasures(file, {components, {}, {}, "", false});
-      ADD_FAILURE() << components;
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.status(), 65);
-      EXPECT_NE(stop.message().find(message), std::string::npos) << stop.message();
-    }
+    const StopResult stop =
+        StopOf([&] { ImportWdsMeasures(file, {components, {}, {}, "", false}); });
+    EXPECT_EQ(stop.status, 65) << components;
+    EXPECT_NE(stop.message.find(message), std::string::npos) << stop.message;
   }
 }
 
@@ -406,14 +404,11 @@ TEST(WdsMeasuresFile, StopsOnAFileWhoseColumnsAreNotTheLayouts) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    try {
-      ImportWdsMeasures(ParseWdsMeasuresFile("f.txt", c.bytes), c.selection);
-      ADD_FAILURE() << "read without complaint";
-    } catch (const RunStop& stop) {
-      EXPECT_EQ(stop.status(), 65);
-      EXPECT_EQ(stop.message().rfind("Runtime error 65: data error: " + c.message, 0), 0u)
-          << stop.message();
-    }
+    const StopResult stop =
+        StopOf([&] { ImportWdsMeasures(ParseWdsMeasuresFile("f.txt", c.bytes), c.selection); });
+    EXPECT_EQ(stop.status, 65);
+    EXPECT_EQ(stop.message.rfind("Runtime error 65: data error: " + c.message, 0), 0u)
+        << stop.message;
   }
 }
 

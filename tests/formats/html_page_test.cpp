@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "support/files.hpp"
 #include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
+#include "support/text_lines.hpp"
 
 namespace {
 
@@ -184,24 +184,10 @@ TEST(PairPageHtml, ARunThatExcludedNothing) {
   EXPECT_EQ(read.document.select_nodes("//table[@class='measures in-use']/tbody/tr").size(), 10u);
 }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 // The line of a listing that starts with `start`; fails the test when there
 // is none.
 std::string LineStarting(const std::string& text, const std::string& start) {
-  for (const std::string& line : Lines(text))
+  for (const std::string& line : LinesOf(text))
     if (line.rfind(start, 0) == 0) return line;
   ADD_FAILURE() << "no line \"" << start << "...\" in\n" << text;
   return {};
@@ -229,10 +215,10 @@ TEST(PairPageHtml, TheErrorsAsOrbitToolsErrorsPrintsThem) {
 
   // The listing's table: a heading, then each element's name, value, "±",
   // error and unit.
-  const std::vector<std::string> lines = Lines(listing);
+  const std::vector<std::string> lines = LinesOf(listing);
   ASSERT_GE(lines.size(), 8u);
   for (std::size_t k = 1; k <= 7; ++k) {
-    const std::vector<std::string> words = Words(lines[k]);
+    const std::vector<std::string> words = WordsOf(lines[k]);
     ASSERT_GE(words.size(), 4u) << lines[k];
     SCOPED_TRACE(words[0]);
     const pugi::xml_node row =
@@ -242,7 +228,7 @@ TEST(PairPageHtml, TheErrorsAsOrbitToolsErrorsPrintsThem) {
     EXPECT_EQ(Text(Only(row, "td[@class='sigma']")), "\xC2\xB1 " + words[3]);
   }
   // "mass sum: 1.31 ± 0.14 solar masses (parallax 33.0 ± 1.2 mas)"
-  const std::vector<std::string> mass = Words(LineStarting(listing, "mass sum: "));
+  const std::vector<std::string> mass = WordsOf(LineStarting(listing, "mass sum: "));
   ASSERT_GE(mass.size(), 5u);
   const pugi::xml_node massRow = Only(read.document, "//tr[@data-derived='mass-sum']");
   EXPECT_EQ(Text(Only(massRow, "td[@class='value']")), mass[2]);
@@ -251,10 +237,10 @@ TEST(PairPageHtml, TheErrorsAsOrbitToolsErrorsPrintsThem) {
   // "s = 0.001912 arcsec (error of unit weight), ν = 2n - 7 = 25"
   const std::map<std::string, std::string> fit =
       RowValues(Only(read.document, "//table[@class='fit']"));
-  const std::vector<std::string> s = Words(LineStarting(listing, "s = "));
+  const std::vector<std::string> s = WordsOf(LineStarting(listing, "s = "));
   EXPECT_EQ(fit.at("error of unit weight s"), s.at(2));
   EXPECT_EQ(fit.at("degrees of freedom \xCE\xBD = 2n " + std::string(kMinusSign) + " 7"), s.back());
-  EXPECT_EQ(fit.at("condition number"), Words(LineStarting(listing, "condition number: ")).at(2));
+  EXPECT_EQ(fit.at("condition number"), WordsOf(LineStarting(listing, "condition number: ")).at(2));
   EXPECT_EQ(fit.at("measures in use n"), "16");
   EXPECT_EQ(fit.at("measures excluded"), "1");
 
@@ -309,7 +295,7 @@ TEST(PairPageHtml, TheFlagsAndTheMeanLongitudeOfACircularOrbit) {
   const std::string line = LineStarting(ErrorsListing(errors), "mean longitude at ");
   // "mean longitude at 2001.00: 148.1 ± 0.0000026 deg"
   EXPECT_EQ(Text(longitude.child("th")), line.substr(0, line.find(':')));
-  const std::vector<std::string> words = Words(line);
+  const std::vector<std::string> words = WordsOf(line);
   EXPECT_EQ(Text(Only(longitude, "td[@class='value']")), words.at(4));
   EXPECT_EQ(Text(Only(longitude, "td[@class='sigma']")), "\xC2\xB1 " + words.at(6));
   EXPECT_TRUE(read.document.select_nodes("//tr[@data-derived='mass-sum']").empty());
@@ -367,7 +353,7 @@ TEST(PairPageHtml, TheEphemerisOfTheTenYearsAfterTheRun) {
     const std::string listing =
         EphemerisListing({EphemerisOfRun(run, ReadPairInfo(PairFolder{dir.path()}),
                                          ErrorsWhereKnown(run), EpochGrid(2026, 2035, 1))});
-    const std::vector<std::string> lines = Lines(listing);
+    const std::vector<std::string> lines = LinesOf(listing);
     ASSERT_GE(lines.size(), 11u);
     std::vector<std::string> heads;
     for (const pugi::xpath_node& th : section.select_nodes(".//thead/tr/th"))
@@ -378,7 +364,7 @@ TEST(PairPageHtml, TheEphemerisOfTheTenYearsAfterTheRun) {
     const pugi::xpath_node_set rows = section.select_nodes(".//tbody/tr");
     ASSERT_EQ(rows.size(), 10u);
     for (std::size_t k = 0; k < rows.size(); ++k) {
-      const std::vector<std::string> want = Words(lines[lines.size() - 10 + k]);
+      const std::vector<std::string> want = WordsOf(lines[lines.size() - 10 + k]);
       std::vector<std::string> cells;
       for (const pugi::xml_node& td : rows[k].node().children("td")) cells.push_back(Text(td));
       EXPECT_EQ(cells, want);

@@ -86,4 +86,13 @@ TEST(WrapHalfTurn, Table) {
   for (const Case& c : cases) EXPECT_EQ(WrapHalfTurn(c.d), c.want) << c.d;
 }
 
+TEST(ReduceToFullTurn, Table) {
+  // -1e-30 + 360 rounds to 360, which is the turn's start again.
+  const Case cases[] = {
+      {0, 0},    {359.5L, 359.5L}, {360, 0},     {720.25L, 0.25L},
+      {-90, 270}, {-360, 0},       {-1e-30L, 0}, {-725, 355},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReduceToFullTurn(c.d), c.want) << c.d;
+}
+
 }  // namespace

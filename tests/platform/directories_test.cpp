@@ -9,16 +9,12 @@
 
 #include "platform/run_error.hpp"
 #include "support/files.hpp"
+#include "support/run_stop.hpp"
 
 namespace {
 
 int StatusOf(const std::string& path) {
-  try {
-    MakeDirectories(path);
-  } catch (const RunStop& stop) {
-    return stop.status();
-  }
-  return 0;
+  return StopOf([&] { MakeDirectories(path); }).status;
 }
 
 TEST(Directories, MakesAFolderWithItsParents) {

@@ -1,15 +1,6 @@
 #include "support/readme_blocks.hpp"
 
-#include <sstream>
-
 #include "support/files.hpp"
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> ReadmeCodeBlockAfter(const std::string& marker) {
   const std::string text = ReadFileBytes(SourceDir() + "/README.md");

@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-// The lines of a text (without their line feeds).
-std::vector<std::string> LinesOf(const std::string& text);
+#include "support/text_lines.hpp"
 
 // The lines of the first code block (``` ... ```) of README.md after the
 // first place that reads `marker`; empty when there is none.

@@ -2,19 +2,14 @@
 
 #include <sstream>
 
+#include "support/text_lines.hpp"
+
 namespace {
 
 std::string Trim(const std::string& s) {
   const std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ ParsedReport ParseReport(const std::string& text) {
       r.values[label] = std::stold(value);
       continue;
     }
-    std::vector<std::string> words = Words(line);
+    std::vector<std::string> words = WordsOf(line);
     std::vector<Extended> fields;
     for (std::size_t k = 0; k < words.size(); ++k) {
       if (part == kExcluded && k == 9) {

@@ -27,13 +27,6 @@ namespace {
 
 std::string Orb6(const std::string& name) { return SourceDir() + "/tests/data/orb6/" + name; }
 
-std::vector<std::string> Words(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
 // theta and rho of the five years of an ephemeris line in the catalogue's
 // layout, by WDS designation; the values start in column 45.
 std::map<std::string, std::vector<std::string>> EphemerisValues(const std::string& text) {
@@ -41,7 +34,7 @@ std::map<std::string, std::vector<std::string>> EphemerisValues(const std::strin
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) {
     if (line.size() < 50 || (line[5] != '+' && line[5] != '-')) continue;
-    values[line.substr(0, 10)] = Words(line.substr(44));
+    values[line.substr(0, 10)] = WordsOf(line.substr(44));
   }
   return values;
 }
@@ -176,7 +169,7 @@ std::vector<std::vector<std::string>> TableLines(const std::string& report) {
     } else if (line.empty()) {
       inTable = false;
     } else if (inTable) {
-      lines.push_back(Words(line));
+      lines.push_back(WordsOf(line));
     }
   }
   return lines;

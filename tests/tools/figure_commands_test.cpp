@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,15 +16,9 @@
 #include "support/program_run.hpp"
 #include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
+#include "support/text_lines.hpp"
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 const char* const kFigureCommands[] = {"plot", "residuals"};
 
@@ -154,7 +147,7 @@ TEST(FigureCommands, ACatalogueLineThatCannotBeDrawn) {
   TempDir dir;
   const std::string orbits = SourceDir() + "/tests/data/orb6/orbits.txt";
   const std::string one = dir.File("one.txt");
-  WriteFileBytes(one, "\n" + Lines(ReadFileBytes(orbits)).at(14) + "\n");
+  WriteFileBytes(one, "\n" + LinesOf(ReadFileBytes(orbits)).at(14) + "\n");
   const struct {
     std::vector<std::string> args;
     int status;
@@ -199,8 +192,8 @@ TEST(FigureCommands, TheLineOfACatalogueChoosesTheOrbitOfAnEphemerisToo) {
                                           ".");
   ASSERT_EQ(all.exitStatus, 0) << all.err;
   ASSERT_EQ(one.exitStatus, 0) << one.err;
-  const std::vector<std::string> allLines = Lines(all.out);
-  const std::vector<std::string> oneLines = Lines(one.out);
+  const std::vector<std::string> allLines = LinesOf(all.out);
+  const std::vector<std::string> oneLines = LinesOf(one.out);
   ASSERT_EQ(allLines.size(), 15u);
   // The header, then the orbit of line 15, the eighth of the file.
   EXPECT_EQ(oneLines, (std::vector<std::string>{allLines[0], allLines[8]}));

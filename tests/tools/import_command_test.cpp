@@ -4,7 +4,6 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,13 +27,6 @@ const char* const kExcerptMeasures[] = {
     "2015.5 164.062 1.58300", "2015.50 163.2 1.62",   "2016.0 164.18 1.58405",
     "2019.875 165.311 1.593", "2020.609 202.6 1.074", "2022.3288 166.52 1.566",
     "2024.477 166.5 1.599"};
-
-std::vector<std::string> Words(const std::string& line) {
-  std::vector<std::string> words;
-  std::istringstream in(line);
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
 
 TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   const TempDir dir;
@@ -61,8 +53,8 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   // The published orbit read back from the comments equals the file's
   // element line and its "+/-" line, word for word.
   const std::vector<std::string> excerpt = LinesOf(ReadFileBytes(ExcerptPath()));
-  const std::vector<std::string> elements = Words(excerpt[44]);  // BU 137AB 1135.7351 y ...
-  const std::vector<std::string> errors = Words(excerpt[45]);    // +/- 534.7085 ...
+  const std::vector<std::string> elements = WordsOf(excerpt[44]);  // BU 137AB 1135.7351 y ...
+  const std::vector<std::string> errors = WordsOf(excerpt[45]);    // +/- 534.7085 ...
   ASSERT_EQ(elements.size(), 14u);
   ASSERT_EQ(errors.size(), 8u);
   const std::vector<std::string> fileValues = {elements[2] + " " + elements[3],
@@ -75,7 +67,7 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   // "#   NAME = VALUE [UNIT] +/- ERROR"
   std::vector<std::string> names, values, errs;
   for (const std::string& line : LinesOf(pairText)) {
-    const std::vector<std::string> w = Words(line);
+    const std::vector<std::string> w = WordsOf(line);
     if (w.size() < 5 || w[0] != "#" || w[2] != "=" || w[w.size() - 2] != "+/-") continue;
     names.push_back(w[1]);
     values.push_back(w.size() == 7 ? w[3] + " " + w[4] : w[3]);
