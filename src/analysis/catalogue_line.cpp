@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "analysis/pair_info.hpp"
 #include "analysis/shown_text.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/number_format.hpp"
@@ -272,33 +273,6 @@ bool Seconds(std::string_view s, std::size_t decimals, Extended* value) {
   return ParseDecimalReal(s, value) && *value < 60;
 }
 
-// "hhmmss.ss+ddmmss.s" as right ascension and declination in degrees.
-bool ParsePosition(std::string_view s, Extended* ra, Extended* dec) {
-  int hours = 0;
-  int raMinutes = 0;
-  int degrees = 0;
-  int decMinutes = 0;
-  Extended raSeconds = 0;
-  Extended decSeconds = 0;
-  if (s.size() != 18 || (s[9] != '+' && s[9] != '-') || !TwoDigits(s.substr(0, 2), 24, &hours) ||
-      !TwoDigits(s.substr(2, 2), 60, &raMinutes) || !Seconds(s.substr(4, 5), 2, &raSeconds) ||
-      !TwoDigits(s.substr(10, 2), 91, &degrees) || !TwoDigits(s.substr(12, 2), 60, &decMinutes) ||
-      !Seconds(s.substr(14, 4), 1, &decSeconds))
-    return false;
-  const Extended absDec = degrees + decMinutes / Extended{60} + decSeconds / 3600;
-  if (absDec > 90) return false;
-  *ra = (hours + raMinutes / Extended{60} + raSeconds / 3600) * 15;
-  *dec = s[9] == '-' ? -absDec : absDec;
-  return true;
-}
-
-bool IsWds(std::string_view v) {
-  if (v.size() != 10 || (v[5] != '+' && v[5] != '-')) return false;
-  for (std::size_t k = 0; k < v.size(); ++k)
-    if (k != 5 && !IsDigit(v[k])) return false;
-  return true;
-}
-
 bool IsGrade(char c) { return c == ' ' || (c >= '1' && c <= '5') || c == '8' || c == '9'; }
 
 // Printable text (Latin-1 allowed) of at most `width` characters.
@@ -390,6 +364,25 @@ class LineWriter {
 
 }  // namespace
 
+bool ParseCataloguePosition(std::string_view s, Extended* ra, Extended* dec) {
+  int hours = 0;
+  int raMinutes = 0;
+  int degrees = 0;
+  int decMinutes = 0;
+  Extended raSeconds = 0;
+  Extended decSeconds = 0;
+  if (s.size() != 18 || (s[9] != '+' && s[9] != '-') || !TwoDigits(s.substr(0, 2), 24, &hours) ||
+      !TwoDigits(s.substr(2, 2), 60, &raMinutes) || !Seconds(s.substr(4, 5), 2, &raSeconds) ||
+      !TwoDigits(s.substr(10, 2), 91, &degrees) || !TwoDigits(s.substr(12, 2), 60, &decMinutes) ||
+      !Seconds(s.substr(14, 4), 1, &decSeconds))
+    return false;
+  const Extended absDec = degrees + decMinutes / Extended{60} + decSeconds / 3600;
+  if (absDec > 90) return false;
+  *ra = (hours + raMinutes / Extended{60} + raSeconds / 3600) * 15;
+  *dec = s[9] == '-' ? -absDec : absDec;
+  return true;
+}
+
 std::string CatalogueNumberText(const CatalogueNumber& number) {
   std::string s = FormatFixed(number.value, 0, number.decimals);
   if (number.decimals <= 0) s += '.';
@@ -408,7 +401,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
   if (!Trim(position).empty()) {
     Extended ra = 0;
     Extended dec = 0;
-    if (!ParsePosition(position, &ra, &dec))
+    if (!ParseCataloguePosition(position, &ra, &dec))
       r.Fail(kPosition,
              "a position is \"hhmmss.ss+ddmmss.s\" (J2000; hours below 24, minutes "
              "and seconds below 60, at most 90 degrees), not " +
@@ -418,7 +411,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
     o.decDegrees = dec;
   }
   const std::string_view wds = Trim(r.Field(kWds));
-  if (!wds.empty() && !IsWds(wds))
+  if (!wds.empty() && !IsWdsDesignation(wds))
     r.Fail(kWds, "a WDS designation is 5 digits, a sign and 4 digits (\"00014+3937\"), not " +
                      ShownText(wds));
   o.wds = std::string(wds);
@@ -518,12 +511,12 @@ std::string FormatCatalogueLine(const CatalogueOrbit& o) {
   if (!o.position.empty()) {
     Extended ra = 0;
     Extended dec = 0;
-    if (!ParsePosition(o.position, &ra, &dec))
+    if (!ParseCataloguePosition(o.position, &ra, &dec))
       LineWriter::Fail("the position", ShownText(o.position) + " is not \"hhmmss.ss+ddmmss.s\"");
     w.Put(kPosition.first, o.position);
   }
   if (!o.wds.empty()) {
-    if (!IsWds(o.wds)) LineWriter::Fail("the WDS designation", ShownText(o.wds));
+    if (!IsWdsDesignation(o.wds)) LineWriter::Fail("the WDS designation", ShownText(o.wds));
     w.Put(kWds.first, o.wds);
   }
   w.PutLeft(kDiscoverer, o.discoverer, "the discoverer designation");

@@ -147,6 +147,12 @@ std::string FormatCatalogueLine(const CatalogueOrbit& orbit);
 // carrying into minutes and degrees (an RA that rounds to 24h reads 00h).
 std::string CataloguePosition(Extended raDegrees, Extended decDegrees);
 
+// The position of columns 1-18 read: "hhmmss.ss+ddmmss.s" (hours below 24,
+// minutes and seconds below 60, the declination within -90 ... +90).
+// Returns false when the text is not of that form; otherwise sets *ra and
+// *dec in degrees.
+bool ParseCataloguePosition(std::string_view text, Extended* ra, Extended* dec);
+
 // The text of a number as the catalogue prints it: its decimals, and the
 // point even without them ("227.").
 std::string CatalogueNumberText(const CatalogueNumber& number);

@@ -63,10 +63,7 @@ std::string TextValue(std::string_view value, const LineFault& fault) {
 }
 
 std::string WdsValue(std::string_view v, const LineFault& fault) {
-  bool ok = v.size() == 10 && (v[5] == '+' || v[5] == '-');
-  for (std::size_t k = 0; ok && k < v.size(); ++k)
-    if (k != 5 && !IsDigit(v[k])) ok = false;
-  if (!ok)
+  if (!IsWdsDesignation(v))
     fault.Fail("a WDS designation is 5 digits, a sign and 4 digits (\"19464+3344\"), not " +
                ShownText(v));
   return std::string(v);
@@ -191,6 +188,13 @@ std::optional<Parallax> ParseParallax(std::string_view text) {
   }
   if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
   return p;
+}
+
+bool IsWdsDesignation(std::string_view v) {
+  if (v.size() != 10 || (v[5] != '+' && v[5] != '-')) return false;
+  for (std::size_t k = 0; k < v.size(); ++k)
+    if (k != 5 && !IsDigit(v[k])) return false;
+  return true;
 }
 
 std::optional<Extended> ParseRightAscension(std::string_view v) {

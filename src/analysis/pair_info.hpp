@@ -85,6 +85,9 @@ inline constexpr const char* kDeclinationForms =
     "a declination is \"+dd mm ss.s\" or \"+dd:mm:ss.s\" (minutes and seconds below "
     "60) or decimal degrees, within -90 ... +90";
 
+// True for a WDS designation: 5 digits, a sign and 4 digits ("19464+3344").
+bool IsWdsDesignation(std::string_view text);
+
 // A right ascension (J2000) in one of the forms of pair.txt's "ra".
 // Returns degrees in [0, 360), or nothing when the text is none of them.
 std::optional<Extended> ParseRightAscension(std::string_view text);

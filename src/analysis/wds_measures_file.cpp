@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/pair_info.hpp"
 #include "analysis/shown_text.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
@@ -304,8 +305,7 @@ std::optional<std::string> DesignationOf(std::string_view title) {
   const std::size_t at = title.find("WDS ");
   if (at == std::string_view::npos || title.size() < at + 14) return std::nullopt;
   const std::string_view d = title.substr(at + 4, 10);
-  if (!AllDigits(d.substr(0, 5)) || (d[5] != '+' && d[5] != '-') || !AllDigits(d.substr(6, 4)))
-    return std::nullopt;
+  if (!IsWdsDesignation(d)) return std::nullopt;
   return std::string(d);
 }
 
