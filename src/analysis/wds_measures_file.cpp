@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/catalogue_line.hpp"
 #include "analysis/pair_info.hpp"
 #include "analysis/shown_text.hpp"
 #include "platform/number_format.hpp"
@@ -165,14 +166,9 @@ bool AllDigits(std::string_view s) {
 // "185357.56+372249.7" as "18 53 57.56" and "+37 22 49.7", when it is one.
 void ReadPosition(const std::string& text, WdsSummaryLine& summary) {
   const std::string_view p = text;
-  if (p.size() != 18 || p[6] != '.' || (p[9] != '+' && p[9] != '-') || p[16] != '.') return;
-  if (!AllDigits(p.substr(0, 6)) || !AllDigits(p.substr(7, 2)) || !AllDigits(p.substr(10, 6)) ||
-      !AllDigits(p.substr(17, 1)))
-    return;
-  auto number = [&p](std::size_t at) { return (p[at] - '0') * 10 + (p[at + 1] - '0'); };
-  if (number(0) > 23 || number(2) > 59 || number(4) > 59 || number(10) > 90 || number(12) > 59 ||
-      number(14) > 59)
-    return;
+  Extended ra = 0;
+  Extended dec = 0;
+  if (!ParseCataloguePosition(p, &ra, &dec)) return;
   summary.ra = std::string(p.substr(0, 2)) + " " + std::string(p.substr(2, 2)) + " " +
                std::string(p.substr(4, 5));
   summary.dec = std::string(p.substr(9, 3)) + " " + std::string(p.substr(12, 2)) + " " +

@@ -149,6 +149,31 @@ TEST(WdsMeasuresFile, ReadsTheExcerptByItsColumns) {
   }
 }
 
+// The summary line's position is taken only as a place on the sky: hours
+// below 24, minutes and seconds below 60, the declination within +-90 (a
+// pole itself included), so that pair.txt never holds one its reader refuses.
+TEST(WdsMeasuresFile, ThePositionOfTheSummaryLineIsAPlaceOnTheSky) {
+  const struct {
+    const char* position;
+    const char* dec;  // nullptr: no position taken
+  } kCases[] = {
+      {"185357.56+900000.0", "+90 00 00.0"}, {"185357.56-900000.0", "-90 00 00.0"},
+      {"185357.56+900030.0", nullptr},       {"185357.56+895960.0", nullptr},
+      {"245357.56+372249.7", nullptr},       {"185357.56 372249.7", nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.position);
+    std::string bytes = Excerpt();
+    bytes.replace(bytes.find("185357.56+372249.7"), 18, c.position);
+    const WdsSummaryLine s = ParseWdsMeasuresFile("excerpt.txt", bytes).pairs.at(0).summary;
+    EXPECT_EQ(s.dec.has_value(), c.dec != nullptr);
+    EXPECT_EQ(s.ra.has_value(), c.dec != nullptr);
+    if (c.dec) {
+      EXPECT_EQ(*s.dec, c.dec);
+    }
+  }
+}
+
 TEST(WdsMeasuresFile, ImportsTheMeasuresWithAPositionInTheFilesOrder) {
   const WdsImport import =
       ImportWdsMeasures(ParseWdsMeasuresFile("excerpt.txt", Excerpt()), WdsSelection{});
