@@ -6,6 +6,7 @@
 
 #include "analysis/pair_info.hpp"
 #include "analysis/shown_text.hpp"
+#include "analysis/text_lines.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
@@ -461,13 +462,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
 
 std::vector<CatalogueOrbit> ParseCatalogueText(std::string_view bytes,
                                                const std::string& fileName) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-  }
+  const std::vector<std::string_view> lines = TextLines(bytes);
   std::size_t first = 0;
   for (std::size_t k = 0; k < lines.size(); ++k)
     if (lines[k].rfind("RA,Dec (J2000)", 0) == 0) first = k + 1;

@@ -5,6 +5,7 @@
 
 #include "analysis/csv_records.hpp"
 #include "analysis/shown_text.hpp"
+#include "analysis/text_lines.hpp"
 #include "observations/byte_order_mark.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
@@ -47,14 +48,8 @@ bool IsNumber(const std::string& field) {
 std::vector<std::pair<long, std::string_view>> ContentLines(std::string_view bytes) {
   std::vector<std::pair<long, std::string_view>> lines;
   long number = 0;
-  while (!bytes.empty()) {
+  for (const std::string_view line : TextLines(bytes)) {
     ++number;
-    const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
-    const std::string_view line = bytes.substr(0, end);
-    std::size_t next = end;
-    if (next < bytes.size())
-      next += (bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n') ? 2 : 1;
-    bytes.remove_prefix(next);
     const std::string trimmed = Trimmed(line);
     if (!trimmed.empty() && trimmed[0] != '#') lines.emplace_back(number, line);
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/shown_text.hpp"
+#include "analysis/text_lines.hpp"
 #include "analysis/utf8_text.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/run_error.hpp"
@@ -235,12 +236,7 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
   }
   std::map<std::string, long, std::less<>> seen;
   long lineNumber = 0;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(start, end - start);
-    start = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+  for (const std::string_view line : TextLines(bytes)) {
     ++lineNumber;
     const LineFault fault(name, lineNumber);
     if (!IsUtf8(line)) fault.Fail("bytes that are not UTF-8 text");
