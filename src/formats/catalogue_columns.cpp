@@ -52,6 +52,17 @@ std::string NameColumn(const EphemerisOrbit& orbit) {
 std::string ThetaText(Extended theta) { return FormatPositionAngle(theta, 0, 1); }
 std::string RhoText(Extended rho) { return FormatFixed(rho, 0, 3); }
 
+// The circulars' ephemeris after column `end`: each row's epoch, theta and
+// rho ending 8, 7 and 7 columns further on.
+void PutCircularEphemeris(ColumnLine& line, std::size_t end,
+                          const std::vector<EphemerisRow>& rows) {
+  for (const EphemerisRow& row : rows) {
+    line.PutEndingAt(end += 8, FormatEpoch(row.epoch, 1));
+    line.PutEndingAt(end += 7, ThetaText(row.theta));
+    line.PutEndingAt(end += 7, RhoText(row.rho));
+  }
+}
+
 // The epochs of the first orbit head the columns; every orbit of one
 // output has the same epochs.
 const std::vector<EphemerisRow>& HeadingRows(const std::vector<OrbitEphemeris>& orbits) {
@@ -99,12 +110,7 @@ std::string CircularEphemeris(const std::vector<OrbitEphemeris>& orbits) {
     ColumnLine line;
     line.PutAt(1, o.orbit.wds);
     line.PutAt(13, NameColumn(o.orbit));
-    std::size_t end = 26;
-    for (const EphemerisRow& row : o.ephemeris.rows) {
-      line.PutEndingAt(end += 8, FormatEpoch(row.epoch, 1));
-      line.PutEndingAt(end += 7, ThetaText(row.theta));
-      line.PutEndingAt(end += 7, RhoText(row.rho));
-    }
+    PutCircularEphemeris(line, 26, o.ephemeris.rows);
     text += line.Finish();
   }
   return text;
@@ -151,11 +157,6 @@ std::string CircularBlock(const CatalogueOrbit& o, const Ephemeris& ephemeris) {
     end += 1;
   }
   values.PutAt(end + 3, o.reference);
-  end += 3 + 8;
-  for (const EphemerisRow& row : ephemeris.rows) {
-    values.PutEndingAt(end += 8, FormatEpoch(row.epoch, 1));
-    values.PutEndingAt(end += 7, ThetaText(row.theta));
-    values.PutEndingAt(end += 7, RhoText(row.rho));
-  }
+  PutCircularEphemeris(values, end + 3 + 8, ephemeris.rows);
   return values.Finish() + errors.Finish();
 }
