@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/number_format.hpp"
-#include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 
 namespace {
@@ -72,11 +71,7 @@ CatalogueElement RoundedToError(Extended value, std::optional<Extended> error, i
 CatalogueOrbit CatalogueOrbitOfRun(const PairRun& run, const PairInfo& pair,
                                    const std::optional<ElementErrors>& errors,
                                    const CatalogueEntryOptions& options) {
-  if (run.state != RunState::kComplete) {
-    StopRun(
-        run.state == RunState::kNoReport ? RunErrorCode::kFileNotFound : RunErrorCode::kDataError,
-        run.problem);
-  }
+  StopUnlessComplete(run);
   const Report& report = *run.report;
   const ReportElements& el = report.elements;
   auto sigma = [&errors](ElementIndex k) -> std::optional<Extended> {

@@ -115,9 +115,13 @@ PairRun ReadPairRun(const PairFolder& folder) {
   return run;
 }
 
-PairRun ReadFinishedRun(const PairFolder& folder) {
-  PairRun run = ReadPairRun(folder);
+void StopUnlessComplete(const PairRun& run) {
   if (run.state == RunState::kNoReport) StopRun(RunErrorCode::kFileNotFound, run.problem);
   if (run.state != RunState::kComplete) StopRun(RunErrorCode::kDataError, run.problem);
+}
+
+PairRun ReadFinishedRun(const PairFolder& folder) {
+  PairRun run = ReadPairRun(folder);
+  StopUnlessComplete(run);
   return run;
 }

@@ -57,9 +57,11 @@ struct PairRun {
 // weight as printed. Otherwise the state is kMismatch.
 PairRun ReadPairRun(const PairFolder& folder);
 
-// ReadPairRun for callers that need the whole run: stops the run unless
-// the state is kComplete, with `problem` as the message (status 2 for a
-// missing report, the data error otherwise).
+// Stops the run unless the run's state is kComplete, with its `problem` as
+// the message: status 2 for a missing report, the data error otherwise.
+void StopUnlessComplete(const PairRun& run);
+
+// ReadPairRun for callers that need the whole run: StopUnlessComplete.
 PairRun ReadFinishedRun(const PairFolder& folder);
 
 // The message for a report that does not belong to the measures.
