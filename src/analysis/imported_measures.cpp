@@ -2,6 +2,7 @@
 
 #include "analysis/input_check.hpp"
 #include "analysis/shown_text.hpp"
+#include "observations/observation_reader.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
@@ -40,6 +41,10 @@ ImportedMeasure MakeImportedMeasure(const std::string& file, long line, std::str
                "rho " + rho +
                    " is not above 0 (a measure without a separation leaves its field empty); " +
                    layoutHint);
+  if (m.rhoValue > kLargestMeasureValue)
+    StopOnDataLine(file, line,
+                   "rho " + rho + " is beyond " + FormatFixed(kLargestMeasureValue, 0, 0) +
+                       " arcsec, more than orbit reads; " + layoutHint);
   m.epoch = std::move(epoch);
   m.theta = std::move(theta);
   m.rho = std::move(rho);

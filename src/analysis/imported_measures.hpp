@@ -62,7 +62,7 @@ struct MeasureImport {
 // and the text, when a text is not a number of the observation reader's
 // grammar, or a value is none of a measure: an epoch outside
 // kEarliestImportedEpoch ... kLatestImportedEpoch, theta outside [0, 360],
-// rho not above 0.
+// rho not above 0 or beyond kLargestMeasureValue (which orbit would refuse).
 ImportedMeasure MakeImportedMeasure(const std::string& file, long line, std::string epoch,
                                     std::string theta, std::string rho,
                                     const std::string& layoutHint);

@@ -3,6 +3,7 @@
 // "c" names the columns epoch,theta,rho instead of a header), read and
 // written as the files of a pair's folder the way `orbit-tools import` does.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@
 #include "analysis/wds_measures_file.hpp"
 #include "formats/imported_pair.hpp"
 #include "fuzz_support.hpp"
+#include "observations/normalised_text.hpp"
+#include "observations/observation_reader.hpp"
+#include "observations/observation_set.hpp"
 #include "platform/text_reader.hpp"
 
 namespace {
@@ -34,10 +38,13 @@ void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
     FUZZ_CHECK(x.thetaValue >= 0 && x.thetaValue <= 360, "theta is within a turn");
     FUZZ_CHECK(x.rhoValue > 0, "rho is above 0");
   }
-  const std::string observations = ObservationFileText(m.used);
-  std::size_t lines = 0;
-  for (char c : observations) lines += c == '\n';
-  FUZZ_CHECK(lines == m.used.size(), "input.txt holds one line per measure");
+  // input.txt is one that orbit's reader takes, a measure a line.
+  const ObservationText observations{"input.txt",
+                                     NormaliseObservationText(ObservationFileText(m.used))};
+  const auto set = std::make_unique<ObservationSet>();
+  FUZZ_CHECK(!StopsTheRun([&] { ReadObservations(*set, observations); }), "input.txt reads back");
+  FUZZ_CHECK(set->obsCount == static_cast<long>(m.used.size()),
+             "input.txt holds one measure per line");
   // pair.txt is one that its reader takes: no text of the file can break it.
   FUZZ_CHECK(!StopsTheRun([&] { ParsePairInfo("pair.txt", pairInfo); }), "pair.txt reads back");
 }
