@@ -16,12 +16,7 @@ namespace {
 
 // A year as the user wrote it, more or less: up to 4 decimals, no zeros
 // at the end.
-std::string YearText(Extended year) {
-  std::string text = FormatFixed(year, 0, 4);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return text;
-}
+std::string YearText(Extended year) { return FormatTrimmedFixed(year, 4); }
 
 [[noreturn]] void StopOnTooManyEpochs() {
   StopOnEpochs("more than " + std::to_string(kLargestEpochCount) +

@@ -32,12 +32,7 @@ bool Complete(const ScannedMeasure& m) {
 }
 
 // A weight with 7 decimals, without trailing zeros ("1", "0.25").
-std::string Shortest(Extended weight) {
-  std::string s = FormatFixed(weight, 0, 7);
-  s.erase(s.find_last_not_of('0') + 1);
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
+std::string Shortest(Extended weight) { return FormatTrimmedFixed(weight, 7); }
 
 bool Exists(const std::string& path) { return ByteReader::OpenIfExists(path).has_value(); }
 

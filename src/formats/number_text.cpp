@@ -29,12 +29,5 @@ std::string ShortestText(double x) {
 
 std::string FormatEpoch(Extended epoch, int fewestDecimals) {
   constexpr int kMostDecimals = 4;
-  std::string text = FormatFixed(epoch, 0, kMostDecimals);
-  const std::size_t point = text.find('.');
-  std::size_t keep = text.size();
-  while (keep > point + 1 + static_cast<std::size_t>(fewestDecimals) && text[keep - 1] == '0')
-    --keep;
-  if (keep == point + 1) keep = point;
-  text.resize(keep);
-  return text;
+  return FormatTrimmedFixed(epoch, kMostDecimals, fewestDecimals);
 }

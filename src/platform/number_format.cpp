@@ -173,6 +173,18 @@ void AppendFixed(std::string& out, Extended x, int width, int decimals) {
   PadLeft(out, start, width);
 }
 
+std::string FormatTrimmedFixed(Extended x, int mostDecimals, int fewestDecimals) {
+  std::string text = FormatFixed(x, 0, mostDecimals);
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return text;
+  std::size_t keep = text.size();
+  while (keep > point + 1 + static_cast<std::size_t>(fewestDecimals) && text[keep - 1] == '0')
+    --keep;
+  if (keep == point + 1) keep = point;
+  text.resize(keep);
+  return text;
+}
+
 std::string FormatFixed(Extended x, int width, int decimals) {
   std::string s;
   AppendFixed(s, x, width, decimals);

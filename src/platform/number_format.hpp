@@ -18,6 +18,13 @@
 std::string FormatFixed(Extended x, int width, int decimals);
 void AppendFixed(std::string& out, Extended x, int width, int decimals);
 
+// x with as many decimals as it needs: FormatFixed(x, 0, mostDecimals)
+// without the zeros at its end beyond `fewestDecimals`, and without the
+// point when no decimal is left: 2005 in (4, 0) -> "2005", in (4, 1) ->
+// "2005.0"; 0.25 in (7, 0) -> "0.25". A text without a point (NaN, an
+// infinity) stays as it is.
+std::string FormatTrimmedFixed(Extended x, int mostDecimals, int fewestDecimals = 0);
+
 // x:w with no decimal count: exponent notation filling w characters: a blank
 // or minus sign, one digit, a point, w - 9 decimals (at least one), "E", the
 // sign of the exponent and four exponent digits.

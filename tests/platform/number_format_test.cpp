@@ -36,6 +36,18 @@ TEST(FormatFixed, Table) {
   }
 }
 
+TEST(FormatTrimmedFixed, Table) {
+  // width: the most decimals; decimals: the fewest kept.
+  const FixedCase cases[] = {
+      {2005, 4, 0, "2005"},      {2005, 4, 1, "2005.0"},     {2027.25L, 4, 0, "2027.25"},
+      {100, 7, 0, "100"},        {0.25L, 7, 0, "0.25"},      {-0.5L, 4, 0, "-0.5"},
+      {1.99999L, 4, 0, "2"},     {2027.123456L, 4, 2, "2027.1235"},
+      {NAN, 4, 0, "NaN"},
+  };
+  for (const FixedCase& c : cases)
+    EXPECT_EQ(FormatTrimmedFixed(c.value, c.width, c.decimals), c.want) << c.want;
+}
+
 TEST(FormatFixed, HalfUpFromTheExactBinaryValue) {
   // 1 + 2^-18 is exactly 1.000003814697265625: its 19th significant digit is
   // a final 5, which rounds up (round-half-even would give ...62).
