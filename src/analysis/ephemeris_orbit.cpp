@@ -13,6 +13,16 @@ constexpr Extended kDaysPerBesselianYear = 365.242198781L;
 constexpr Extended kHoursPerDay = 24;
 constexpr Extended kYearsPerCentury = 100;
 constexpr Extended kMilliarcsecPerArcsec = 1000;
+// Days of the Julian year, in which the catalogue's periods in days are turned into years.
+constexpr Extended kDaysPerJulianYear = 365.25L;
+// Julian date of J2000.0 and the catalogue's origin of Julian dates in days (JD - 2400000).
+constexpr Extended kJulianDateJ2000 = 2451545.0L;
+constexpr Extended kCatalogueJulianDateOrigin = 2400000.0L;
+
+// Julian years of 365.25 days from J2000.0 (JD 2451545.0) on: 2000 + (JD - 2451545) / 365.25.
+Extended JulianYearOf(Extended julianDate) {
+  return 2000 + (julianDate - kJulianDateJ2000) / kDaysPerJulianYear;
+}
 
 Extended Required(const CatalogueOrbit& orbit, const CatalogueElement& element, const char* what) {
   if (!element.value)
@@ -25,10 +35,6 @@ Extended Required(const CatalogueOrbit& orbit, const CatalogueElement& element, 
 
 Extended BesselianYearStart(Extended t) {
   return kBesselianEpoch1900 + (t - 1900) * kDaysPerBesselianYear;
-}
-
-Extended JulianYearOf(Extended julianDate) {
-  return 2000 + (julianDate - kJulianDateJ2000) / kDaysPerJulianYear;
 }
 
 Extended ElementEpoch(EpochScale scale, Extended t) {

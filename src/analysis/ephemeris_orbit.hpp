@@ -30,14 +30,6 @@ enum class EpochScale {
 
 // The Julian date of the start of the Besselian year t.
 Extended BesselianYearStart(Extended t);
-// Julian years of 365.25 days from J2000.0 (JD 2451545.0) on: 2000 + (JD - 2451545) / 365.25.
-Extended JulianYearOf(Extended julianDate);
-
-// Days of the Julian year, in which the catalogue's periods in days are turned into years.
-inline constexpr Extended kDaysPerJulianYear = 365.25L;
-// Julian date of J2000.0 and the catalogue's origin of Julian dates in days (JD - 2400000).
-inline constexpr Extended kJulianDateJ2000 = 2451545.0L;
-inline constexpr Extended kCatalogueJulianDateOrigin = 2400000.0L;
 // The equinox of an orbit whose catalogue line leaves it blank, and of the
 // elements of a finished run.
 inline constexpr Extended kStandardEquinox = 2000;
