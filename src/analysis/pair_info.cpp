@@ -49,12 +49,6 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
 }
 
-bool IsPrintableAscii(std::string_view s) {
-  for (char c : s)
-    if (c < 32 || c > 126) return false;
-  return true;
-}
-
 // Text: UTF-8 without control characters.
 std::string TextValue(std::string_view value, const LineFault& fault) {
   for (char c : value)

@@ -34,6 +34,12 @@ bool IsUtf8(std::string_view s) {
   return true;
 }
 
+bool IsPrintableAscii(std::string_view s) {
+  for (char c : s)
+    if (c < 32 || c > 126) return false;
+  return true;
+}
+
 std::string AsUtf8(std::string_view s) {
   if (IsUtf8(s)) return std::string(s);
   std::string text;

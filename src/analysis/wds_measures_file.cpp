@@ -5,6 +5,7 @@
 #include "analysis/catalogue_line.hpp"
 #include "analysis/pair_info.hpp"
 #include "analysis/shown_text.hpp"
+#include "analysis/utf8_text.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
@@ -173,10 +174,6 @@ void ReadPosition(const std::string& text, WdsSummaryLine& summary) {
                std::string(p.substr(4, 5));
   summary.dec = std::string(p.substr(9, 3)) + " " + std::string(p.substr(12, 2)) + " " +
                 std::string(p.substr(14, 4));
-}
-
-bool IsPrintableAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 32 && c <= 126; });
 }
 
 WdsSummaryLine ReadSummaryLine(const FileLine& line) {

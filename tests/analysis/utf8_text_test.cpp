@@ -44,4 +44,10 @@ TEST(Utf8Text, LatinOneBecomesUtf8AndUtf8StaysAsItIs) {
   for (const auto& c : kCases) EXPECT_EQ(AsUtf8(c.in), c.out) << c.in;
 }
 
+TEST(Utf8Text, PrintableAscii) {
+  EXPECT_TRUE(IsPrintableAscii(" BU 137AB ~"));
+  EXPECT_TRUE(IsPrintableAscii(""));
+  for (const char* text : {"a	b", "", "Ã©", ""}) EXPECT_FALSE(IsPrintableAscii(text));
+}
+
 }  // namespace
