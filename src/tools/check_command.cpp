@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analysis/input_check.hpp"
-#include "formats/check_listing.hpp"
+#include "check/input_check.hpp"
+#include "check/check_listing.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "analysis/element_errors.hpp"
-#include "analysis/finished_run.hpp"
-#include "analysis/pair_info.hpp"
-#include "formats/errors_listing.hpp"
-#include "formats/json_output.hpp"
+#include "errors/element_errors.hpp"
+#include "pair/finished_run.hpp"
+#include "pair/pair_info.hpp"
+#include "errors/errors_listing.hpp"
+#include "text/json_output.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/progress_line.hpp"
 #include "tools/subcommand.hpp"

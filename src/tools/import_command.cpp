@@ -3,12 +3,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analysis/measure_table.hpp"
-#include "analysis/pair_folder.hpp"
-#include "analysis/utf8_text.hpp"
-#include "analysis/wds_measures_file.hpp"
-#include "formats/import_report.hpp"
-#include "formats/imported_pair.hpp"
+#include "imports/measure_table.hpp"
+#include "pair/pair_folder.hpp"
+#include "text/utf8_text.hpp"
+#include "imports/wds_measures_file.hpp"
+#include "imports/import_report.hpp"
+#include "imports/imported_pair.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"

@@ -3,8 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analysis/batch_index.hpp"
-#include "formats/batch_index_page.hpp"
+#include "batch/batch_index.hpp"
+#include "batch/batch_index_page.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/option_values.hpp"
 
-#include "analysis/pair_info.hpp"
+#include "pair/pair_info.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/catalogue_line.hpp"
+#include "catalogue/catalogue_line.hpp"
 #include "platform/extended.hpp"
 
 // Options that several subcommands take, spelled the same everywhere, and

@@ -3,8 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "analysis/pair_page.hpp"
-#include "formats/html_page.hpp"
+#include "page/pair_page.hpp"
+#include "page/html_page.hpp"
 #include "platform/directory_lock.hpp"
 #include "tools/subcommand.hpp"
 

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "analysis/ephemeris_orbit.hpp"
-#include "analysis/finished_run.hpp"
-#include "analysis/orbit_figure.hpp"
-#include "analysis/pair_info.hpp"
-#include "analysis/pair_title.hpp"
-#include "formats/svg_canvas.hpp"
-#include "formats/svg_orbit_figure.hpp"
+#include "ephemeris/ephemeris_orbit.hpp"
+#include "pair/finished_run.hpp"
+#include "figures/orbit_figure.hpp"
+#include "pair/pair_info.hpp"
+#include "pair/pair_title.hpp"
+#include "figures/svg_canvas.hpp"
+#include "figures/svg_orbit_figure.hpp"
 #include "platform/directory_lock.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"

@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
-#include "analysis/ephemeris_orbit.hpp"
-#include "analysis/finished_run.hpp"
-#include "analysis/pair_info.hpp"
-#include "analysis/pair_measures.hpp"
-#include "analysis/pair_title.hpp"
-#include "analysis/residual_figure.hpp"
-#include "formats/svg_canvas.hpp"
-#include "formats/svg_residual_figure.hpp"
+#include "ephemeris/ephemeris_orbit.hpp"
+#include "pair/finished_run.hpp"
+#include "pair/pair_info.hpp"
+#include "pair/pair_measures.hpp"
+#include "pair/pair_title.hpp"
+#include "figures/residual_figure.hpp"
+#include "figures/svg_canvas.hpp"
+#include "figures/svg_residual_figure.hpp"
 #include "platform/directory_lock.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/pair_folder.hpp"
+#include "pair/pair_folder.hpp"
 
 // A subcommand of orbit-tools. Its file adds the subcommand's options to the
 // command line and returns the action that runs it once the whole command

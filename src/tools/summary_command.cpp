@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "analysis/pair_summary.hpp"
-#include "formats/csv_output.hpp"
-#include "formats/json_output.hpp"
-#include "formats/text_listings.hpp"
+#include "catalogue/pair_summary.hpp"
+#include "text/csv_output.hpp"
+#include "text/json_output.hpp"
+#include "text/text_listings.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"

@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "analysis/finished_run.hpp"
-#include "analysis/orbit_figure.hpp"
-#include "formats/svg_figure_layout.hpp"
+#include "pair/finished_run.hpp"
+#include "figures/orbit_figure.hpp"
+#include "figures/svg_figure_layout.hpp"
 #include "support/browser/headless_browser.hpp"
 #include "support/browser/png_image.hpp"
 #include "support/files.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "analysis/catalogue_line.hpp"
+#include "catalogue/catalogue_line.hpp"
 #include "fuzz_support.hpp"
 
 namespace {

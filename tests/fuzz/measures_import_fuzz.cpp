@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/measure_table.hpp"
-#include "analysis/pair_info.hpp"
-#include "analysis/wds_measures_file.hpp"
-#include "formats/imported_pair.hpp"
+#include "imports/measure_table.hpp"
+#include "pair/pair_info.hpp"
+#include "imports/wds_measures_file.hpp"
+#include "imports/imported_pair.hpp"
 #include "fuzz_support.hpp"
 #include "observations/normalised_text.hpp"
 #include "observations/observation_reader.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/report_reader.hpp"
+#include "pair/report_reader.hpp"
 #include "fuzz_support.hpp"
 #include "observations/observation_reader.hpp"
 #include "observations/observation_set.hpp"

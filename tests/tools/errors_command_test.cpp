@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/element_errors.hpp"
+#include "errors/element_errors.hpp"
 #include "platform/directory_lock.hpp"
 #include "support/example_folders.hpp"
 #include "support/files.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/pair_info.hpp"
+#include "pair/pair_info.hpp"
 #include "support/extended_expect.hpp"
 #include "support/files.hpp"
 #include "support/program_run.hpp"

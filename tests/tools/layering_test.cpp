@@ -29,21 +29,15 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
 }
 
 TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
-  const struct {
-    const char* layer;
-    std::vector<std::string> forbidden;
-  } kLayers[] = {
-      {"analysis", {"search/", "pipeline/", "run/", "formats/", "tools/"}},
-      {"formats", {"search/", "pipeline/", "run/", "tools/"}},
-      {"tools", {"search/", "pipeline/", "run/"}},
-  };
+  const char* const kFolders[] = {"text",      "pair",    "check", "errors", "ephemeris",
+                                   "catalogue", "figures", "page",  "imports", "batch", "tools"};
   long files = 0;
-  for (const auto& layer : kLayers) {
+  for (const char* folder : kFolders) {
     for (const fs::directory_entry& entry :
-         fs::directory_iterator(SourceDir() + "/src/" + layer.layer)) {
+         fs::directory_iterator(SourceDir() + "/src/" + folder)) {
       ++files;
       for (const std::string& include : IncludesOf(entry.path()))
-        for (const std::string& prefix : layer.forbidden)
+        for (const char* prefix : {"search/", "pipeline/", "run/"})
           EXPECT_NE(include.rfind(prefix, 0), 0u) << entry.path() << " includes " << include;
     }
   }

@@ -1,7 +1,7 @@
 #include "support/tools/written_run.hpp"
 
-#include "analysis/pair_folder.hpp"
-#include "analysis/pair_measures.hpp"
+#include "pair/pair_folder.hpp"
+#include "pair/pair_measures.hpp"
 #include "geometry/motion_from_orbit.hpp"
 #include "motion/report.hpp"
 #include "platform/byte_file.hpp"

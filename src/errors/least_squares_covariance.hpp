@@ -1,0 +1,35 @@
+#pragma once
+
+#include "errors/element_errors.hpp"
+#include "errors/residual_jacobian.hpp"
+#include "platform/extended.hpp"
+
+// The covariance of least-squares parameters from the Jacobian at the
+// minimum, by a singular value decomposition of the Jacobian itself (never
+// by inverting the normal matrix J^T J, whose condition is the square of
+// J's).
+struct LeastSquaresCovariance {
+  // (J^T J)^-1, or its pseudo-inverse when J has not full rank: in the
+  // units of the parameters squared per arcsec squared. Times s^2 it is
+  // the covariance.
+  ElementMatrix inverseNormal{};
+  // sigma_max / sigma_min of J with its columns scaled to unit length (so
+  // that it does not depend on the units of the parameters); +infinity
+  // when a column or a singular value is 0.
+  Extended conditionNumber = 0;
+  // False for a parameter that lies in part in the null space of J (a
+  // direction along which the residuals do not change to first order).
+  std::array<bool, kElementCount> determined{};
+};
+
+// Singular values of the scaled J below this fraction of the largest are
+// taken as 0: the columns of a difference Jacobian carry relative errors of
+// about 1e-12, so smaller ones do not resolve a direction.
+inline constexpr Extended kRankTolerance = 1e-9L;
+
+// The covariance of the parameters of a Jacobian.
+//   jacobian  2n x 7, d residual / d parameter at the minimum, finite
+// Returns (J^T J)^-1 with the condition number and the parameters it
+// determines. A column of zeros (a parameter the residuals do not depend
+// on) is a null direction of its own.
+LeastSquaresCovariance CovarianceOfJacobian(const ResidualJacobianMatrix& jacobian);

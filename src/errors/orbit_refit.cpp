@@ -1,0 +1,108 @@
+#include "errors/orbit_refit.hpp"
+
+#include <Eigen/QR>
+#include <cmath>
+
+#include "errors/residual_jacobian.hpp"
+
+namespace {
+
+using ScaledMatrix = Eigen::Matrix<Extended, Eigen::Dynamic, kElementCount>;
+using Step = Eigen::Matrix<Extended, kElementCount, 1>;
+
+// x less whole multiples of `period`, into (-period / 2, period / 2] around 0.
+Extended Centred(Extended x, Extended period) { return x - period * std::ceil(x / period - 0.5L); }
+
+bool Admissible(const ElementVector& p) {
+  for (Extended x : p)
+    if (!std::isfinite(x)) return false;
+  return p[kElementE] < 1 && p[kElementP] > 0;
+}
+
+Extended SumOfSquares(const ResidualVector& r) { return r.squaredNorm(); }
+
+}  // namespace
+
+ElementVector WithPositiveEccentricity(ElementVector p) {
+  if (p[kElementE] < 0) {
+    p[kElementE] = -p[kElementE];
+    p[kElementOmega] += 180;
+    p[kElementT] += p[kElementP] / 2;
+  }
+  p[kElementA] = std::fabs(p[kElementA]);
+  return p;
+}
+
+ElementVector NearestForm(const ElementVector& elements, const ElementVector& reference) {
+  ElementVector p = elements;
+  const Extended period = std::fabs(p[kElementP]);
+  if (period > 0 && std::isfinite(period))
+    p[kElementT] = reference[kElementT] + Centred(p[kElementT] - reference[kElementT], period);
+  // cos i alone enters the positions: i, -i and i + 360 are one orbit.
+  Extended i = std::fmod(std::fabs(p[kElementI]), 360.0L);
+  if (i > 180) i = 360 - i;
+  p[kElementI] = i;
+  const Extended halfTurns = std::ceil((p[kElementNode] - reference[kElementNode]) / 180 - 0.5L);
+  p[kElementNode] -= 180 * halfTurns;
+  p[kElementOmega] -= 180 * halfTurns;
+  p[kElementOmega] =
+      reference[kElementOmega] + Centred(p[kElementOmega] - reference[kElementOmega], 360);
+  return p;
+}
+
+RefitResult RefitElements(const ObservationSet& set, const ElementVector& start) {
+  RefitResult result;
+  ElementVector p = WithPositiveEccentricity(start);
+  ResidualJacobian at = JacobianOfResiduals(set, p);
+  Extended sum = SumOfSquares(at.residuals);
+  Extended damping = kRefitStartDamping;
+  result.elements = NearestForm(p, start);
+  result.sumOfSquares = sum;
+  if (!std::isfinite(sum) || !at.jacobian.allFinite()) return result;
+
+  for (result.iterations = 1; result.iterations <= kRefitIterations; ++result.iterations) {
+    if (result.iterations > 1) at = JacobianOfResiduals(set, p);
+    if (!at.jacobian.allFinite()) break;
+    Step norms = at.jacobian.colwise().norm().transpose();
+    for (int k = 0; k < kElementCount; ++k)
+      if (!(norms(k) > 0)) norms(k) = 1;
+    const ScaledMatrix scaled = at.jacobian * norms.cwiseInverse().asDiagonal();
+    const Eigen::Index rows = scaled.rows();
+
+    // The undamped step tells whether the minimum has been reached.
+    const Step gaussNewton = scaled.colPivHouseholderQr().solve(-at.residuals);
+    const Extended decrease = (scaled * gaussNewton).squaredNorm();
+    if (decrease <= kRefitTolerance * sum) {
+      result.converged = true;
+      break;
+    }
+
+    bool lowered = false;
+    while (!lowered && damping <= kRefitLargestDamping) {
+      Eigen::Matrix<Extended, Eigen::Dynamic, kElementCount> stacked(rows + kElementCount,
+                                                                     kElementCount);
+      stacked << scaled,
+          std::sqrt(damping) * Eigen::Matrix<Extended, kElementCount, kElementCount>::Identity();
+      ResidualVector rhs = ResidualVector::Zero(rows + kElementCount);
+      rhs.head(rows) = -at.residuals;
+      const Step scaledStep = stacked.colPivHouseholderQr().solve(rhs);
+      ElementVector trial = p;
+      for (int k = 0; k < kElementCount; ++k) trial[k] += scaledStep(k) / norms(k);
+      trial = WithPositiveEccentricity(trial);
+      if (Admissible(trial)) {
+        const Extended trialSum = SumOfSquares(WeightedResiduals(set, trial));
+        if (std::isfinite(trialSum) && trialSum < sum) {
+          p = trial;
+          sum = trialSum;
+          lowered = true;
+        }
+      }
+      damping = lowered ? damping / 10 : damping * 10;
+    }
+    if (!lowered) break;
+  }
+  result.elements = NearestForm(p, start);
+  result.sumOfSquares = sum;
+  if (result.iterations > kRefitIterations) result.iterations = kRefitIterations;
+  return result;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Eigen/Core>
+
+#include "errors/element_errors.hpp"
+#include "observations/observation_set.hpp"
+#include "platform/extended.hpp"
+
+// The weighted residuals of a fit and their derivatives with respect to the
+// seven elements.
+
+// 2n residuals, arcsec: k w dRho, then k w arc, for each measure in use in
+// index order (WeightedResidualVector).
+using ResidualVector = Eigen::Matrix<Extended, Eigen::Dynamic, 1>;
+// 2n rows, one column per element in ElementIndex order; entries in arcsec
+// per unit of the element (per year, per degree, ...).
+using ResidualJacobianMatrix = Eigen::Matrix<Extended, Eigen::Dynamic, kElementCount>;
+
+// The residuals of the measures in use against the orbit of `elements`,
+// exactly as the report's RMS takes them (ComputeResiduals).
+//   set       measures, weights and exclusions; epochs relative to set.epochOrigin
+//   elements  in ElementIndex order, the report's units; any values
+ResidualVector WeightedResiduals(const ObservationSet& set, const ElementVector& elements);
+
+// The steps of the difference quotients for the elements, times `scale`:
+//   P, T   1e-7 P years (T moves the mean anomaly as P does)
+//   e      1e-7
+//   a      1e-7 a arcsec (1e-10 for a = 0)
+//   i, Node, omega  1e-5 degrees (about 1.7e-7 radians)
+// Each moves the positions by about 1e-7 of the separation. Central
+// differences of these steps carry a truncation error of order 1e-13 and a
+// rounding error of order 1e-12 of the derivative in extended precision, so
+// that steps ten times larger or smaller give the same derivatives to far
+// better than 1e-4.
+ElementVector DifferenceSteps(const ElementVector& elements, Extended scale = 1);
+
+struct ResidualJacobian {
+  ResidualVector residuals;         // at the elements
+  ResidualJacobianMatrix jacobian;  // d residual / d element
+};
+
+// The residuals and their Jacobian at the elements, by central differences
+// of the steps DifferenceSteps(elements, stepScale).
+// Notes: where a central difference would cross e = 0 or e = 1 (or a = 0),
+// the second-order one-sided difference of the same step is taken instead,
+// -3 r(x) + 4 r(x + h) - r(x + 2h) over 2h (or its mirror), so that every
+// evaluation stays on the side of the element. Each step is the exactly
+// representable difference of the displaced and the given value.
+ResidualJacobian JacobianOfResiduals(const ObservationSet& set, const ElementVector& elements,
+                                     Extended stepScale = 1);
+
+// The error of unit weight of the residuals at the minimum,
+// s = sqrt(sum r^2 / nu) with nu = size - 7 (= 2n - 7), arcsec.
+//   residuals  more than 7 values
+Extended UnitWeightErrorOf(const ResidualVector& residuals);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "figures/orbit_figure.hpp"
+
+// The orbit figure as SVG: the apparent orbit with the primary, the line of
+// nodes, periastron, the direction of motion and every measure with its
+// O-C segment, north up and east to the left, in the frame and with the
+// mapping of LayOutOrbitFigure.
+//
+// The parts carry classes by which a style sheet (and a test) finds them:
+//   path.orbit                  the computed orbit, one closed path
+//   line.node-line              the line of nodes (dash-dot)
+//   polygon.periastron          a diamond at periastron
+//   polygon.direction           an arrowhead on the orbit, its tip first
+//   g.measure.in-use / .excluded  one group per measure, in index order,
+//     holding a title (epoch, rho, theta), line.oc from the observed
+//     (x1, y1) to the computed position (x2, y2), and the mark at the
+//     observed position: circle.mark (in use) or rect.mark (excluded, an
+//     open square)
+//   g.primary                   the cross at the origin, two lines
+//   rect.frame, line.tick, text.tick-label, text.axis-title, g.compass,
+//   text.title, text.subtitle, g.legend
+// Marks differ in shape as well as colour, so the figure reads in black
+// and white.
+
+// The figure as an <svg> element (class "orbit-figure").
+//   figure  from MakeOrbitFigure
+//   name    the pair's name for the title, any text (escaped here; a long
+//           one is shortened with an ellipsis)
+std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name);

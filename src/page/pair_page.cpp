@@ -1,0 +1,29 @@
+#include "page/pair_page.hpp"
+
+#include "pair/pair_title.hpp"
+#include "errors/run_errors.hpp"
+#include "platform/file_facts.hpp"
+
+std::vector<Extended> PageEphemerisEpochs(std::int64_t reportTime) {
+  const int year = UtcTimeOf(reportTime).year;
+  std::vector<Extended> epochs;
+  for (int k = 1; k <= kPageEphemerisYears; ++k) epochs.push_back(year + k);
+  return epochs;
+}
+
+PairPage ReadPairPage(const PairFolder& folder) {
+  PairPage page;
+  page.info = ReadPairInfo(folder);
+  page.title = PairTitle(page.info, folder);
+  page.run = ReadFinishedRun(folder);
+  page.reportTime = ModificationTime(page.run.report->path);
+  page.orbit = MakeOrbitFigure(page.run);
+  page.residuals = MakeResidualFigure(page.run);
+  ElementErrorOptions options;
+  options.parallax = page.info.parallax;
+  page.errors = ErrorsWhereKnown(page.run, options);
+  if (!page.errors) page.errorsProblem = *ElementErrorsProblem(page.run);
+  page.ephemeris =
+      EphemerisOfRun(page.run, page.info, page.errors, PageEphemerisEpochs(page.reportTime));
+  return page;
+}
