@@ -9,7 +9,7 @@
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "errors/run_errors.hpp"
-#include "catalogue/catalogue_columns.hpp"
+#include "ephemeris/catalogue_columns.hpp"
 #include "text/csv_output.hpp"
 #include "text/json_output.hpp"
 #include "text/text_listings.hpp"

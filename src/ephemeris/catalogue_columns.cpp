@@ -1,4 +1,4 @@
-#include "catalogue/catalogue_columns.hpp"
+#include "ephemeris/catalogue_columns.hpp"
 
 #include <algorithm>
 
