@@ -12,7 +12,7 @@
 #include "text/shown_numbers.hpp"
 #include "figures/svg_orbit_figure.hpp"
 #include "figures/svg_residual_figure.hpp"
-#include "text/text_listings.hpp"
+#include "ephemeris/ephemeris_listing.hpp"
 #include "platform/file_facts.hpp"
 
 namespace {

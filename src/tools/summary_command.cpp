@@ -3,9 +3,9 @@
 #include <string>
 
 #include "catalogue/pair_summary.hpp"
-#include "text/csv_output.hpp"
-#include "text/json_output.hpp"
-#include "text/text_listings.hpp"
+#include "text/csv_line.hpp"
+#include "text/json_text.hpp"
+#include "ephemeris/ephemeris_listing.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"

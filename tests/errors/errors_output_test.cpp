@@ -8,7 +8,7 @@
 #include <string>
 
 #include "errors/errors_listing.hpp"
-#include "text/json_output.hpp"
+#include "text/json_text.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "page/pair_page.hpp"
 #include "errors/run_errors.hpp"
 #include "errors/errors_listing.hpp"
-#include "text/text_listings.hpp"
+#include "ephemeris/ephemeris_listing.hpp"
 #include "support/files.hpp"
 #include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"

@@ -1,4 +1,4 @@
-#include "text/csv_output.hpp"
+#include "text/csv_line.hpp"
 
 #include "text/utf8_text.hpp"
 #include "text/number_text.hpp"

@@ -1,4 +1,4 @@
-#include "text/json_output.hpp"
+#include "text/json_text.hpp"
 
 #include <cmath>
 

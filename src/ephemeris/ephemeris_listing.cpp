@@ -1,4 +1,4 @@
-#include "text/text_listings.hpp"
+#include "ephemeris/ephemeris_listing.hpp"
 
 #include <algorithm>
 
