@@ -4,7 +4,6 @@
 
 #include "text/utf8_text.hpp"
 #include "text/number_text.hpp"
-#include "catalogue/summary_fields.hpp"
 #include "text/text_table.hpp"
 #include "platform/number_format.hpp"
 
@@ -84,11 +83,4 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits) {
     text += table.Render();
   }
   return text;
-}
-
-std::string SummaryListing(const PairSummary& summary) {
-  TextTable table({{"field", ColumnAlign::kLeft}, {"value", ColumnAlign::kLeft}});
-  for (const SummaryField& f : SummaryFields(summary))
-    table.AddRow({f.key, AsUtf8(SummaryValueText(f.value))});
-  return table.Render();
 }

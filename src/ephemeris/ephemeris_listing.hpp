@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "ephemeris/ephemeris_table.hpp"
-#include "catalogue/pair_summary.hpp"
 
-// Plain-text listings of the subcommands' results, for a person at a
-// terminal (UTF-8: θ, ρ, σ, ″, °).
+// The ephemeris for a person at a terminal (UTF-8: θ, ρ, σ, ″, °).
 
 // The ephemeris of each orbit: a heading (the pair's name and where the
 // elements come from; the elements used; what theta is referred to; why
@@ -24,7 +22,3 @@ std::string EphemerisListing(const std::vector<OrbitEphemeris>& orbits);
 std::string EquinoxSentence(const OrbitEphemeris& orbit, std::string_view positionFrom =
                                                              "ra and dec in pair.txt, or --ra "
                                                              "and --dec");
-
-// The summary of a pair: one line per field of SummaryFields, its key and
-// its value (SummaryValueText; blank where not known).
-std::string SummaryListing(const PairSummary& summary);

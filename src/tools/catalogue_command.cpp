@@ -12,7 +12,7 @@
 #include "pair/pair_info.hpp"
 #include "errors/run_errors.hpp"
 #include "ephemeris/catalogue_columns.hpp"
-#include "text/json_text.hpp"
+#include "catalogue/catalogue_json.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "tools/option_values.hpp"

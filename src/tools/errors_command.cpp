@@ -7,6 +7,7 @@
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "errors/errors_listing.hpp"
+#include "errors/errors_json.hpp"
 #include "text/json_text.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/progress_line.hpp"

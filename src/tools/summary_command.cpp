@@ -3,9 +3,9 @@
 #include <string>
 
 #include "catalogue/pair_summary.hpp"
-#include "text/csv_line.hpp"
-#include "text/json_text.hpp"
-#include "ephemeris/ephemeris_listing.hpp"
+#include "catalogue/summary_csv.hpp"
+#include "catalogue/summary_json.hpp"
+#include "catalogue/summary_listing.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"

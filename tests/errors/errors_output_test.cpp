@@ -8,6 +8,7 @@
 #include <string>
 
 #include "errors/errors_listing.hpp"
+#include "errors/errors_json.hpp"
 #include "text/json_text.hpp"
 
 namespace {

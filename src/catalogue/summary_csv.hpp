@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+#include "catalogue/pair_summary.hpp"
+
+// The summary of pairs as CSV (CsvLine): the header line of the columns of
+// SummaryFields, and the line of one pair; a batch writes the header once
+// and a line per pair.
+std::string SummaryCsvHeader();
+std::string SummaryCsvLine(const PairSummary& summary);
