@@ -1,11 +1,18 @@
-// The layers of orbit-tools stand on geometry, observations and motion: no
-// file of analysis, formats or tools (nor its main file) includes the orbit
-// search, the pipeline or the run of orbit; analysis includes neither
-// formats nor tools, and formats does not include tools.
+// The folders of src/ and what each may include. The core's layers stand on
+// one another in one line (platform <- numeric <- observations <- geometry
+// <- motion <- search <- pipeline <- run); the companion's capabilities
+// stand on geometry, observations and motion, never on the search, the
+// pipeline or the run, and on the shared base of text helpers (text) and
+// the finished pair folder (pair). A capability includes another only
+// where it composes it, as the table says; nothing includes the page or the
+// subcommands (tools). A folder of src/ that the table does not name fails
+// the test, so a new capability states its place when it lands.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The project headers a source file includes ("layer/name.hpp").
+// The project headers a source file includes ("folder/name.hpp").
 std::vector<std::string> IncludesOf(const fs::path& file) {
   std::vector<std::string> includes;
   std::ifstream in(file);
@@ -28,23 +35,80 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
   return includes;
 }
 
-TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
-  const char* const kFolders[] = {"text",      "pair",    "check", "errors", "ephemeris",
-                                   "catalogue", "figures", "page",  "imports", "batch", "tools"};
+// The folder of an include ("errors" of "errors/mass_sum.hpp"), empty for
+// a file of src/ itself.
+std::string FolderOf(const std::string& include) {
+  const std::size_t slash = include.find('/');
+  return slash == std::string::npos ? std::string() : include.substr(0, slash);
+}
+
+// Each folder and the folders it may include besides itself.
+const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
+  static const std::map<std::string, std::set<std::string>> allowed = [] {
+    std::map<std::string, std::set<std::string>> m;
+    const std::vector<std::string> core = {"platform", "numeric", "observations", "geometry",
+                                           "motion",   "search",  "pipeline",     "run"};
+    for (std::size_t k = 0; k < core.size(); ++k)
+      m[core[k]] = std::set<std::string>(core.begin(), core.begin() + k);
+    // The layers of orbit below the search, on which the companion stands.
+    const std::set<std::string> below = {"platform", "numeric", "observations", "geometry",
+                                         "motion"};
+    auto companion = [&](const std::string& folder, std::set<std::string> capabilities) {
+      capabilities.insert(below.begin(), below.end());
+      if (folder != "text") capabilities.insert("text");
+      if (folder != "text" && folder != "pair") capabilities.insert("pair");
+      m[folder] = capabilities;
+    };
+    companion("text", {});
+    companion("pair", {});
+    companion("check", {});
+    companion("errors", {});
+    companion("catalogue", {"errors"});
+    companion("ephemeris", {"catalogue", "errors"});
+    companion("figures", {"ephemeris", "catalogue", "errors"});
+    companion("page", {"figures", "ephemeris", "catalogue", "errors"});
+    companion("imports", {"catalogue", "check"});
+    companion("batch", {"catalogue", "errors"});
+    companion("tools", {"check", "errors", "catalogue", "ephemeris", "figures", "page",
+                        "imports", "batch"});
+    return m;
+  }();
+  return allowed;
+}
+
+TEST(SourceLayering, EveryIncludeStaysWithinWhatItsFolderMayUse) {
+  const auto& allowed = AllowedIncludes();
   long files = 0;
-  for (const char* folder : kFolders) {
-    for (const fs::directory_entry& entry :
-         fs::directory_iterator(SourceDir() + "/src/" + folder)) {
+  for (const fs::directory_entry& folder : fs::directory_iterator(SourceDir() + "/src")) {
+    if (!folder.is_directory()) continue;
+    const std::string name = folder.path().filename().string();
+    const auto rule = allowed.find(name);
+    ASSERT_NE(rule, allowed.end()) << "src/" << name << " is not in the table of folders";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder.path())) {
       ++files;
-      for (const std::string& include : IncludesOf(entry.path()))
-        for (const char* prefix : {"search/", "pipeline/", "run/"})
-          EXPECT_NE(include.rfind(prefix, 0), 0u) << entry.path() << " includes " << include;
+      for (const std::string& include : IncludesOf(entry.path())) {
+        const std::string used = FolderOf(include);
+        EXPECT_TRUE(used == name || rule->second.count(used) > 0)
+            << entry.path() << " includes " << include;
+      }
     }
   }
-  EXPECT_GE(files, 10);
-  for (const std::string& include : IncludesOf(SourceDir() + "/src/tools_main.cpp"))
-    for (const char* prefix : {"search/", "pipeline/", "run/"})
-      EXPECT_NE(include.rfind(prefix, 0), 0u) << "src/tools_main.cpp includes " << include;
+  EXPECT_GE(files, 200);
+}
+
+TEST(SourceLayering, TheMainFilesIncludeOnlyTheirOwnTop) {
+  const struct {
+    const char* file;
+    const char* top;
+  } kMains[] = {{"main.cpp", "run"}, {"tools_main.cpp", "tools"}};
+  for (const auto& main : kMains) {
+    const auto& allowed = AllowedIncludes().at(main.top);
+    for (const std::string& include : IncludesOf(SourceDir() + "/src/" + main.file)) {
+      const std::string used = FolderOf(include);
+      EXPECT_TRUE(used == main.top || allowed.count(used) > 0)
+          << "src/" << main.file << " includes " << include;
+    }
+  }
 }
 
 }  // namespace
