@@ -7,108 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "errors/element_vector.hpp"
+#include "errors/mass_sum.hpp"
+#include "errors/monte_carlo.hpp"
+#include "errors/orbit_grade.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "pair/report_reader.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 
-// The uncertainties of the seven Campbell elements of a finished run.
-//
-// The elements are taken in the report's convention and units, always in
-// this order (the order of every vector and matrix below):
-//   P      period, years
-//   T      epoch of periastron, calendar year with fraction
-//   e      eccentricity
-//   a      semi-major axis, arcsec
-//   i      inclination, degrees, usual form (< 90 direct motion)
-//   Node   position angle of the node, degrees
-//   omega  argument of periastron, degrees
-enum ElementIndex : int {
-  kElementP = 0,
-  kElementT,
-  kElementE,
-  kElementA,
-  kElementI,
-  kElementNode,
-  kElementOmega,
-};
-inline constexpr int kElementCount = 7;
-
-// The elements as the report labels them, and their units.
-inline constexpr const char* kElementNames[kElementCount] = {"P", "T",    "e",    "a",
-                                                             "i", "Node", "omega"};
-inline constexpr const char* kElementUnits[kElementCount] = {"yr",  "yr",  "",   "arcsec",
-                                                             "deg", "deg", "deg"};
-
-using ElementVector = std::array<Extended, kElementCount>;
-using ElementMatrix = std::array<ElementVector, kElementCount>;
-
-// The quality grade of an orbit and the figures it rests on.
-struct OrbitGrade {
-  char grade = 'C';              // 'A' well determined, 'B' constrained, 'C' preliminary
-  Extended spanPeriods = 0;      // epochs of the measures in use spanned, in periods
-  Extended largestPhaseGap = 0;  // degrees of mean anomaly, around the whole orbit
-  Extended relativeErrorP = 0;   // sigma(P) / P
-  Extended relativeErrorA = 0;   // sigma(a) / a
-  Extended errorE = 0;           // sigma(e)
-};
-
-// The mass sum of a pair from its orbit and a parallax.
-struct MassSum {
-  Parallax parallax;   // mas, with its error when known
-  Extended value = 0;  // M = (a / parallax)^3 / P^2, solar masses (parallax in arcsec)
-  Extended error = 0;  // solar masses, from the covariance of a and P and the parallax error
-};
-
-// The 16th, 50th and 84th percentiles of a quantity over the converged
-// refits of a Monte Carlo run.
-struct Percentiles {
-  Extended p16 = 0;
-  Extended p50 = 0;
-  Extended p84 = 0;
-};
-
-// How the synthetic data sets of a Monte Carlo run are made.
-enum class MonteCarloNoise {
-  kBootstrap,  // the residuals of the measures in use, resampled with replacement
-  kGaussian,   // Gaussian noise of the error of unit weight s
-};
-
-// One synthetic data set, refitted.
-struct MonteCarloRefit {
-  ElementVector elements{};  // the refitted elements, in the form nearest the reported ones
-  bool converged = false;    // false: the refit failed, `elements` is its last iterate
-  int iterations = 0;        // damped least-squares iterations taken
-  // The mass sum of the refit with the parallax drawn for the data set
-  // (solar masses); only with a parallax, a converged refit and a drawn
-  // parallax above 0.
-  std::optional<Extended> mass;
-};
-
-// The result of a Monte Carlo run.
-struct MonteCarloResult {
-  long dataSets = 0;
-  std::uint64_t seed = 0;
-  MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
-  std::vector<MonteCarloRefit> refits;  // data set k at index k, whatever the threads
-  long failed = 0;                      // refits that did not converge
-  // Over the converged refits; nothing when none converged.
-  std::optional<std::array<Percentiles, kElementCount>> percentiles;
-  // Over the refits with a mass; nothing without a parallax or a mass.
-  std::optional<Percentiles> mass;
-};
-
-// What a Monte Carlo run is asked for.
-struct MonteCarloOptions {
-  long dataSets = 0;       // N; 0: no Monte Carlo run
-  std::uint64_t seed = 0;  // S: data set k draws from a generator seeded from (S, k)
-  MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
-  int threads = 0;  // threads to refit on; 0: every processor the process may use
-  // Called now and then on the calling thread with the data sets done so
-  // far and N, last with N of N; may be empty.
-  std::function<void(long done, long total)> progress;
-};
+// The uncertainties of the seven Campbell elements of a finished run
+// (the elements in ElementIndex order, element_vector.hpp).
 
 // What ComputeElementErrors is asked for beyond the covariance.
 struct ElementErrorOptions {
@@ -160,13 +70,6 @@ struct ElementErrors {
   // With options.monteCarlo.dataSets > 0.
   std::optional<MonteCarloResult> monteCarlo;
 };
-
-// The seven elements of a report in the order above, and back.
-ElementVector ElementVectorOf(const ReportElements& elements);
-ReportElements ReportElementsOf(const ElementVector& values);
-
-// The measures in use (obsExcluded = 0) of a set.
-long MeasuresInUse(const ObservationSet& set);
 
 // Why the errors of a run cannot be computed: the run's problem when it is
 // not complete, or too few measures in use (n <= 3, so nu = 2n - 7 <= 0).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
 #include "errors/residual_jacobian.hpp"
 #include "platform/extended.hpp"
 

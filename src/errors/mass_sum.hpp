@@ -1,7 +1,14 @@
 #pragma once
 
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
 #include "pair/pair_info.hpp"
+
+// The mass sum of a pair from its orbit and a parallax.
+struct MassSum {
+  Parallax parallax;   // mas, with its error when known
+  Extended value = 0;  // M = (a / parallax)^3 / P^2, solar masses (parallax in arcsec)
+  Extended error = 0;  // solar masses, from the covariance of a and P and the parallax error
+};
 
 // The mass sum of a visual pair by Kepler's third law,
 //   M = (a / parallax)^3 / P^2   solar masses (a and the parallax in arcsec, P in years),

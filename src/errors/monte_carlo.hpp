@@ -1,11 +1,64 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "errors/data_set_random.hpp"
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
+#include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "observations/observation_set.hpp"
+
+// The 16th, 50th and 84th percentiles of a quantity over the converged
+// refits of a Monte Carlo run.
+struct Percentiles {
+  Extended p16 = 0;
+  Extended p50 = 0;
+  Extended p84 = 0;
+};
+
+// How the synthetic data sets of a Monte Carlo run are made.
+enum class MonteCarloNoise {
+  kBootstrap,  // the residuals of the measures in use, resampled with replacement
+  kGaussian,   // Gaussian noise of the error of unit weight s
+};
+
+// One synthetic data set, refitted.
+struct MonteCarloRefit {
+  ElementVector elements{};  // the refitted elements, in the form nearest the reported ones
+  bool converged = false;    // false: the refit failed, `elements` is its last iterate
+  int iterations = 0;        // damped least-squares iterations taken
+  // The mass sum of the refit with the parallax drawn for the data set
+  // (solar masses); only with a parallax, a converged refit and a drawn
+  // parallax above 0.
+  std::optional<Extended> mass;
+};
+
+// The result of a Monte Carlo run.
+struct MonteCarloResult {
+  long dataSets = 0;
+  std::uint64_t seed = 0;
+  MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
+  std::vector<MonteCarloRefit> refits;  // data set k at index k, whatever the threads
+  long failed = 0;                      // refits that did not converge
+  // Over the converged refits; nothing when none converged.
+  std::optional<std::array<Percentiles, kElementCount>> percentiles;
+  // Over the refits with a mass; nothing without a parallax or a mass.
+  std::optional<Percentiles> mass;
+};
+
+// What a Monte Carlo run is asked for.
+struct MonteCarloOptions {
+  long dataSets = 0;       // N; 0: no Monte Carlo run
+  std::uint64_t seed = 0;  // S: data set k draws from a generator seeded from (S, k)
+  MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
+  int threads = 0;  // threads to refit on; 0: every processor the process may use
+  // Called now and then on the calling thread with the data sets done so
+  // far and N, last with N of N; may be empty.
+  std::function<void(long done, long total)> progress;
+};
 
 // Monte Carlo errors of the elements: N synthetic data sets, each the
 // computed positions of the reported orbit plus noise, each refitted by

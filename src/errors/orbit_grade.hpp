@@ -1,7 +1,17 @@
 #pragma once
 
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
 #include "observations/observation_set.hpp"
+
+// The quality grade of an orbit and the figures it rests on.
+struct OrbitGrade {
+  char grade = 'C';              // 'A' well determined, 'B' constrained, 'C' preliminary
+  Extended spanPeriods = 0;      // epochs of the measures in use spanned, in periods
+  Extended largestPhaseGap = 0;  // degrees of mean anomaly, around the whole orbit
+  Extended relativeErrorP = 0;   // sigma(P) / P
+  Extended relativeErrorA = 0;   // sigma(a) / a
+  Extended errorE = 0;           // sigma(e)
+};
 
 // The quality grade of an orbit from the coverage of its measures and the
 // errors of its elements:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 

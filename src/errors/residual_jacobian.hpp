@@ -2,7 +2,7 @@
 
 #include <Eigen/Core>
 
-#include "errors/element_errors.hpp"
+#include "errors/element_vector.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 

@@ -37,17 +37,6 @@ ssize_t ReadRetrying(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-void StopOnFileError(int errnoValue, bool writing, const std::string& path,
-                     std::string_view operation) {
-  std::string detail = path + " (" + std::string(operation);
-  if (errnoValue != 0) {
-    detail += ": ";
-    detail += std::strerror(errnoValue);
-  }
-  detail += ")";
-  StopRun(FileErrorCode(errnoValue, writing), detail);
-}
-
 bool ByteReader::Open() {
   // O_NONBLOCK: opening a FIFO without a writer must not wait for one.
   const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

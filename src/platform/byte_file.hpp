@@ -130,6 +130,3 @@ void RenameFile(const std::string& from, const std::string& to);
 // directory is taken as one that needs no such sync; any other failure stops
 // the run with the write error.
 void SyncDirectoryOf(const std::string& path);
-// Stops the run with the error that errno gives for `operation` on `path`.
-[[noreturn]] void StopOnFileError(int errnoValue, bool writing, const std::string& path,
-                                  std::string_view operation);

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/byte_file.hpp"
 #include "platform/run_error.hpp"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/byte_file.hpp"
+#include "platform/run_error.hpp"
 
 UtcTime UtcTimeOf(std::int64_t secondsSinceEpoch) {
   const std::time_t t = static_cast<std::time_t>(secondsSinceEpoch);

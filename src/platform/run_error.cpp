@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 std::string_view RunErrorName(RunErrorCode code) {
@@ -88,4 +89,15 @@ std::optional<RecordedStop> RunRecorded(const std::function<void()>& body) {
     return RecordedStop{stop.status(), stop.message()};
   }
   return std::nullopt;
+}
+
+void StopOnFileError(int errnoValue, bool writing, const std::string& path,
+                     std::string_view operation) {
+  std::string detail = path + " (" + std::string(operation);
+  if (errnoValue != 0) {
+    detail += ": ";
+    detail += std::strerror(errnoValue);
+  }
+  detail += ")";
+  StopRun(FileErrorCode(errnoValue, writing), detail);
 }

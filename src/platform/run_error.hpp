@@ -63,6 +63,10 @@ class RunStop final : public std::exception {
 // are neither a missing file nor a refused access.
 RunErrorCode FileErrorCode(int errnoValue, bool writing);
 
+// Stops the run with the error that errno gives for `operation` on `path`.
+[[noreturn]] void StopOnFileError(int errnoValue, bool writing, const std::string& path,
+                                  std::string_view operation);
+
 // Runs body and turns every way it can stop into an exit status: 0 when it
 // returns, the status of a RunStop (whose message goes to standard error),
 // 203 for heap exhaustion.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/byte_file.hpp"
+#include "platform/run_error.hpp"
 
 void WriteToStandardOutput(std::string_view line) {
   std::fwrite(line.data(), 1, line.size(), stdout);

@@ -7,6 +7,7 @@
 
 #include "platform/file_checks.hpp"
 #include "platform/interrupt_cleanup.hpp"
+#include "platform/run_error.hpp"
 
 TemporaryFile::InterruptRegistration::InterruptRegistration(const std::string& path)
     : slot_(RemoveOnInterrupt(path)) {}

@@ -96,6 +96,38 @@ TEST(SourceLayering, EveryIncludeStaysWithinWhatItsFolderMayUse) {
   EXPECT_GE(files, 200);
 }
 
+// No unit stands on another that stands on it: the headers a unit's source
+// file includes, and the headers those include in turn, never include the
+// unit's own header (a struct two units share lives in a unit below both).
+TEST(SourceLayering, NoUnitIncludesItselfBackThroughAnother) {
+  const fs::path src = SourceDir() + "/src";
+  std::map<std::string, std::vector<std::string>> headerIncludes;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src))
+    if (entry.path().extension() == ".hpp")
+      headerIncludes[fs::relative(entry.path(), src).string()] = IncludesOf(entry.path());
+  long units = 0;
+  for (const auto& [header, unused] : headerIncludes) {
+    const fs::path source = src / fs::path(header).replace_extension(".cpp");
+    if (!fs::exists(source)) continue;
+    ++units;
+    std::set<std::string> seen;
+    std::vector<std::string> pending;
+    for (const std::string& include : IncludesOf(source))
+      if (include != header) pending.push_back(include);
+    while (!pending.empty()) {
+      const std::string next = pending.back();
+      pending.pop_back();
+      if (!seen.insert(next).second) continue;
+      EXPECT_NE(next, header) << source << " reaches its own header again";
+      if (next == header) break;
+      const auto found = headerIncludes.find(next);
+      if (found != headerIncludes.end())
+        pending.insert(pending.end(), found->second.begin(), found->second.end());
+    }
+  }
+  EXPECT_GE(units, 100);
+}
+
 TEST(SourceLayering, TheMainFilesIncludeOnlyTheirOwnTop) {
   const struct {
     const char* file;
