@@ -5,11 +5,12 @@ set -euo pipefail
 
 usage() {
   cat <<'TEXT'
-Usage: scripts/install-packages.sh build|test
+Usage: scripts/install-packages.sh core|build|test
 
 Makes sure the Debian packages the project needs are installed:
-  build  what the programs need: the compiler, CMake, and the libraries of
-         orbit-tools (scripts/run-example.sh asks for these)
+  core   what orbit alone needs: the compiler and CMake
+  build  all of core, and the libraries of orbit-tools and help2man for the
+         manual pages (scripts/run-example.sh asks for these)
   test   all of build, and the test, benchmark, page, fuzzing and batch tools
          (scripts/run-tests.sh asks for these)
 Run as root, it installs what is missing (apt-get update once, then
@@ -20,13 +21,16 @@ TEXT
 }
 
 # The packages, by what needs them.
-build_packages=(
+core_packages=(
   g++                 # the compiler (C++20, with libquadmath)
   cmake               # the build
   make
+)
+build_packages=(
   libcli11-dev        # orbit-tools: its command line
   nlohmann-json3-dev  # orbit-tools: JSON output
   libeigen3-dev       # orbit-tools: linear algebra
+  help2man            # the manual pages, from the --help texts
 )
 test_packages=(
   libgtest-dev        # the test suite
@@ -42,12 +46,14 @@ test_packages=(
   rsync               # batch runs on several machines (GNU parallel's transfers), and their test
   slurm-wlm           # batch runs on a cluster, and their tests
   munge
+  man-db              # the test of the manual pages (man --warnings)
 )
 
 case "${1:-}" in
   -h | --help) usage; exit 0 ;;
-  build) wanted=("${build_packages[@]}") ;;
-  test) wanted=("${build_packages[@]}" "${test_packages[@]}") ;;
+  core) wanted=("${core_packages[@]}") ;;
+  build) wanted=("${core_packages[@]}" "${build_packages[@]}") ;;
+  test) wanted=("${core_packages[@]}" "${build_packages[@]}" "${test_packages[@]}") ;;
   *) usage >&2; exit 64 ;;
 esac
 

@@ -26,9 +26,8 @@ constexpr const char* kUsage =
     "The program takes no arguments and asks nothing; while it runs, the key\n"
     "\"a\" ends it. orbit-tools does the rest: it checks an input.txt before a\n"
     "run and works on a finished one (orbit-tools --help).\n"
-    "The README (README.md of the sources, installed as\n"
-    "share/doc/orbit/README.md) describes the files, the report and the\n"
-    "exit statuses.\n"
+    "Manual: man orbit; the files, the report and the exit statuses in\n"
+    "docs/ of the sources (installed in share/doc/orbit/).\n"
     "\n"
     "  -h, --help  show this text\n"
     "  --version   show the version";

@@ -28,13 +28,22 @@ void WriteHelp(std::string text) {
 constexpr const char* kStatusFooter =
     "Exit status:\n"
     "  0          done\n"
-    "  1          check found something to warn about\n"
+    "  1          check found something to warn about; catalogue lines skipped\n"
     "  2 ... 215  a run-time error of orbit: a file missing or unreadable, or one\n"
     "             that orbit would stop on (the message says which)\n"
     "  64         a command line orbit-tools cannot take\n"
     "  65         a file that is not what it must be: a malformed output.txt or\n"
     "             pair.txt, a report that belongs to another input.txt\n"
-    "See the section \"orbit-tools\" of README.md.";
+    "Manual: man orbit-tools, man orbit-tools-SUBCOMMAND; docs/commands/ of the\n"
+    "sources (installed in share/doc/orbit/).";
+
+// The footer of a subcommand's help: where its manual is; the exit
+// statuses are those of orbit-tools --help.
+std::string SubcommandFooter(const std::string& name) {
+  return "Exit status: as orbit-tools --help lists them.\n"
+         "Manual: man orbit-tools-" + name + "; docs/commands/orbit-tools-" + name +
+         ".md of the sources (installed in share/doc/orbit/).";
+}
 
 // The subcommand the first argument names, when it names none of them: an
 // unknown verb is a usage error of its own.
@@ -81,7 +90,7 @@ int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::st
   std::vector<std::pair<CLI::App*, SubcommandAction>> commands;
   for (const Subcommand* s : Subcommands()) {
     CLI::App* command = app.add_subcommand(s->name, s->summary);
-    command->footer(kStatusFooter);
+    command->footer(SubcommandFooter(s->name));
     commands.emplace_back(command, s->addOptions(*command));
   }
 
@@ -100,11 +109,18 @@ int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::st
     WriteStandardOutput(version + "\n");
     return 0;
   } catch (const CLI::ParseError& error) {
-    std::string help = std::string(kProgram) + " --help";
-    for (const CLI::App* chosen : app.get_subcommands())
-      help = std::string(kProgram) + " " + chosen->get_name() + " --help";
+    // The help of the deepest subcommand chosen (orbit-tools import wds).
+    std::string help = kProgram;
+    for (const CLI::App* level = &app; !level->get_subcommands().empty();) {
+      level = level->get_subcommands().front();
+      help += " " + level->get_name();
+    }
+    help += " --help";
+    // CLI11's messages begin with a capital ("Option --x is required"),
+    // ours in lower case; a name in capitals (FILE) is left as it is.
     std::string problem = error.what();
-    if (!problem.empty()) problem[0] = static_cast<char>(std::tolower(problem[0]));
+    if (!problem.empty() && !(problem.size() > 1 && std::isupper(static_cast<unsigned char>(problem[1]))))
+      problem[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(problem[0])));
     StopOnUsage(problem, help);
   }
 

@@ -46,7 +46,7 @@ void AddCommonOptions(CLI::App& source, ImportOptions& o) {
                 return "a name holds no control character";
             return IsUtf8(name) ? "" : "a name is UTF-8 text";
           },
-          "TEXT");
+          "");
   source.add_flag("--wide-pair", o.widePair,
                   "The pair is wider than 20 arcsec (else such separations are taken for "
                   "milliarcseconds and stop the import)");

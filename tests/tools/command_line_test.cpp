@@ -22,6 +22,19 @@ TEST(ToolsCommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(r.out.find("Usage: orbit-tools check [OPTIONS]"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("-C,--directory DIR"), std::string::npos) << r.out;
 
+  // The exit statuses once, in the program's help; a subcommand's help names
+  // its manual instead.
+  EXPECT_EQ(r.out.find("  64 "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("man orbit-tools-check; docs/commands/orbit-tools-check.md"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("README"), std::string::npos) << r.out;
+
+  // An option's value is named once ("--name TEXT", not "TEXT:TEXT").
+  r = RunOrbitTools({"import", "table", "--help"}, dir.path());
+  EXPECT_NE(r.out.find("--name TEXT "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("TEXT:"), std::string::npos) << r.out;
+
   r = RunOrbitTools({"--version"}, dir.path());
   EXPECT_EQ(r.exitStatus, 0);
   EXPECT_EQ(r.out, "orbit-tools " ORBIT_VERSION_FOR_TESTS "\n");
@@ -46,6 +59,8 @@ TEST(ToolsCommandLine, UsageErrorsAreOneLineAndStatus64) {
       {{"check", "-C"},
        "orbit-tools: --directory: 1 required DIR missing (see orbit-tools check --help)\n"},
       {{"--frobnicate"}, "orbit-tools: a subcommand is required"},
+      // A name in capitals keeps them.
+      {{"import", "wds"}, "orbit-tools: FILE is required (see orbit-tools import wds --help)\n"},
   };
   TempDir dir;
   for (const auto& c : kCases) {
