@@ -37,8 +37,8 @@ std::string Mismatch(const std::vector<std::string>& sample,
 }
 
 TEST(ReadmeSample, IsTheKeptReportOfTheBundledPair) {
-  const std::vector<std::string> sample = ReadmeCodeBlockAfter("The run of `examples/gj765.2`");
-  ASSERT_GT(sample.size(), 20u) << "no sample report in README.md";
+  const std::vector<std::string> sample = DocCodeBlockAfter("The run of `examples/gj765.2`");
+  ASSERT_GT(sample.size(), 20u) << "no sample report in the documentation";
   const std::vector<std::string> report =
       LinesOf(ReadFileBytes(SourceDir() + "/tests/golden/gj765.2/output.txt"));
   EXPECT_EQ(Mismatch(sample, report), "");

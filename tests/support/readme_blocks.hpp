@@ -5,6 +5,7 @@
 
 #include "support/text_lines.hpp"
 
-// The lines of the first code block (``` ... ```) of README.md after the
-// first place that reads `marker`; empty when there is none.
-std::vector<std::string> ReadmeCodeBlockAfter(const std::string& marker);
+// The lines of the first code block (``` ... ```) after the first place
+// that reads `marker` in the documentation: README.md, then the Markdown
+// files of docs/ in the order of their paths. Empty when there is none.
+std::vector<std::string> DocCodeBlockAfter(const std::string& marker);

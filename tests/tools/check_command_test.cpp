@@ -197,8 +197,8 @@ TEST(CheckCommand, FilesARunCannotReadStopWithTheRunsStatus) {
 // The README's example of a listing is what check writes for its input.
 TEST(CheckCommand, TheReadmeExample) {
   const std::vector<std::string> input =
-      ReadmeCodeBlockAfter("For a folder whose `input.txt` holds");
-  const std::vector<std::string> listing = ReadmeCodeBlockAfter("`orbit-tools check` writes");
+      DocCodeBlockAfter("For a folder whose `input.txt` holds");
+  const std::vector<std::string> listing = DocCodeBlockAfter("`orbit-tools check` writes");
   ASSERT_FALSE(input.empty());
   ASSERT_FALSE(listing.empty());
   TempDir dir;

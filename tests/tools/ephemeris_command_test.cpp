@@ -234,7 +234,7 @@ TEST_F(EphemerisOfTheBundledPair, CsvAndJsonHoldTheDocumentedColumnsAndKeys) {
   const auto records = ParseCsv(csv.out);
   ASSERT_EQ(records.size(), 3u);
   const std::vector<std::string> documented =
-      ReadmeCodeBlockAfter("CSV columns of `orbit-tools ephemeris`");
+      DocCodeBlockAfter("CSV columns of `orbit-tools ephemeris`");
   ASSERT_EQ(documented.size(), 1u);
   std::string header;
   for (const std::string& column : records[0]) header += (header.empty() ? "" : ",") + column;

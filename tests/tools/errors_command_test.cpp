@@ -61,7 +61,7 @@ TEST(ErrorsCommand, TheTableOfTheBundledPair) {
 
 // The README shows what the command writes for the bundled pair.
 TEST(ErrorsCommand, TheReadmeSampleIsWhatItWrites) {
-  const std::vector<std::string> sample = ReadmeCodeBlockAfter("`examples/gj765.2` gives:");
+  const std::vector<std::string> sample = DocCodeBlockAfter("`examples/gj765.2` gives:");
   ASSERT_FALSE(sample.empty());
   const ExampleFolder folder("gj765.2");
   EXPECT_EQ(LinesOf(RunOrbitTools({"errors"}, folder.path()).out), sample);

@@ -201,3 +201,18 @@ TEST(FigureCommands, TheLineOfACatalogueChoosesTheOrbitOfAnEphemerisToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The README's figure is the orbit figure of the bundled pair, named as its
+// page names it; docs/development.md says how to make it again.
+TEST(FigureCommands, TheReadmeFigureIsThePlotOfTheBundledPair) {
+  TempDir dir;
+  WriteFigureFolder("gj765.2", dir.path());
+  WriteFileBytes(dir.File("pair.txt"), "name = GJ 765.2\n");
+  const ProgramResult plot = RunOrbitTools({"plot", "-C", dir.path()}, ".");
+  ASSERT_EQ(plot.exitStatus, 0) << plot.err;
+  EXPECT_EQ(ReadFileBytes(SourceDir() + "/docs/figures/gj765.2-orbit.svg"), plot.out);
+}
+
+}  // namespace

@@ -87,8 +87,8 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
 // The README's examples of the report and of pair.txt are what an import of
 // the excerpt writes.
 TEST(ImportCommand, TheReadmeExamples) {
-  const std::vector<std::string> report = ReadmeCodeBlockAfter("On standard error it reports");
-  const std::vector<std::string> pairTxt = ReadmeCodeBlockAfter("`pair.txt` of the example:");
+  const std::vector<std::string> report = DocCodeBlockAfter("On standard error it reports");
+  const std::vector<std::string> pairTxt = DocCodeBlockAfter("`pair.txt` of the example:");
   ASSERT_FALSE(report.empty());
   ASSERT_FALSE(pairTxt.empty());
   const TempDir dir;

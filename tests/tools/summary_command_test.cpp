@@ -16,7 +16,7 @@ namespace {
 
 std::vector<std::string> DocumentedColumns() {
   const std::vector<std::string> block =
-      ReadmeCodeBlockAfter("The columns of `--format csv`, in this order");
+      DocCodeBlockAfter("The columns of `--format csv`, in this order");
   EXPECT_EQ(block.size(), 1u);
   return block.empty() ? std::vector<std::string>{} : ParseCsv(block[0] + "\n").at(0);
 }
