@@ -17,6 +17,7 @@ constexpr const char* kRoot = ".residual-figure";
 constexpr std::size_t kLongestTitle = 64;
 constexpr std::size_t kLongestSubtitle = 68;  // characters of a line of the heading
 constexpr Extended kOffScaleSize = 5;  // px, the triangle's half base
+constexpr Extended kOffScaleLabelWidth = 56;  // px, the widest value beside it
 
 std::string FigureCss() {
   const std::string r = kRoot;
@@ -53,9 +54,14 @@ void DrawPanel(SvgCanvas& canvas, const ResidualFigure& figure, const ResidualFi
       canvas.Polygon({{x, edge}, {x - kOffScaleSize, edge + inward * 8},
                       {x + kOffScaleSize, edge + inward * 8}},
                      "off-scale");
-      canvas.Text({x + kOffScaleSize + 3, edge + inward * 9},
-                  WithMinusSign(FixedText(value, DecimalsForDigits(value, 3))),
-                  "off-scale-value");
+      // The value on the side of the mark that has room for it within the
+      // panel: to the right, or to the left near the panel's right edge
+      // (a label of up to 8 characters of 10.5 px takes at most 56 px).
+      const std::string label = WithMinusSign(FixedText(value, DecimalsForDigits(value, 3)));
+      const bool roomOnTheRight = x + kOffScaleSize + 3 + kOffScaleLabelWidth <= panel.Right();
+      canvas.Text({roomOnTheRight ? x + kOffScaleSize + 3 : x - kOffScaleSize - 3, edge + inward * 9},
+                  label, "off-scale-value",
+                  roomOnTheRight ? TextAnchor::kStart : TextAnchor::kEnd);
     }
     canvas.EndGroup();
   }

@@ -134,3 +134,43 @@ TEST(ResidualFigureSvg, TinyResidualsAreLabelledInAPowerOfTen) {
 }
 
 }  // namespace
+
+namespace {
+
+// An excluded residual far off the scale at either end of the time axis:
+// its value is written on the side of its mark that keeps it within the
+// panel.
+TEST(ResidualFigureSvg, OffScaleValuesStayWithinTheirPanel) {
+  ResidualFigure figure;
+  for (int k = 0; k < 12; ++k)
+    figure.points.push_back({k + 1, 2000.0L + k, true, 0.001L * (k % 3 - 1), -0.001L * (k % 2)});
+  figure.points.front().inUse = figure.points.back().inUse = false;
+  figure.points.front().dRho = -0.5L;
+  figure.points.back().dRho = 0.5L;
+  figure.points.back().arc = -0.4L;
+  figure.inUseCount = 10;
+  figure.excludedCount = 2;
+  const ResidualFigureLayout layout = LayOutResidualFigure(figure);
+  pugi::xml_document document;
+  ASSERT_EQ(ParseDocument(ResidualFigureSvg(figure, "edges"), document), "");
+  const struct {
+    const char* panel;
+    const PageBox& box;
+  } kPanels[] = {{"rho", layout.rhoPanel}, {"arc", layout.arcPanel}};
+  int labels = 0;
+  for (const auto& p : kPanels) {
+    SCOPED_TRACE(p.panel);
+    const pugi::xml_node panel = ElementsOfClass(document, "g", p.panel).at(0);
+    for (const pugi::xml_node& text : ElementsOfClass(panel, "text", "off-scale-value")) {
+      ++labels;
+      const Extended x = Number(text, "x");
+      const bool end = std::string(text.attribute("text-anchor").value()) == "end";
+      // At most 56 px of text on the side the anchor leaves it.
+      EXPECT_GE(end ? x - 56 : x, p.box.left) << text.child_value();
+      EXPECT_LE(end ? x : x + 56, p.box.Right()) << text.child_value();
+    }
+  }
+  EXPECT_EQ(labels, 3);
+}
+
+}  // namespace
