@@ -3,6 +3,7 @@
 #include <string>
 
 #include "observations/observation_set.hpp"
+#include "observations/reference_code.hpp"
 #include "platform/extended.hpp"
 
 // Weights of the observations from the tables of standard errors.
@@ -19,7 +20,9 @@
 // A line ends at a carriage return, a carriage return with a line feed, or a
 // lone line feed. The rest of a line after its fields is ignored. Codes are
 // compared exactly, with no trimming, after both sides are upper-cased; in
-// an observation's code a blank counts as "_".
+// an observation's code a blank counts as "_". A code read from the
+// observation file is filled to 8 characters with "_" (ObservationFileCode),
+// so a table names it in that form ("WSI_____").
 //
 // An observation's weight is 1/sigma^2 of the entry that rates it last: a
 // later reference line of vesa3.res over an earlier one, a ref10.res line
@@ -29,7 +32,7 @@
 // Gives every observation its weight: from the tables, then capped
 // (CapWeights) and scaled (ScaleWeights).
 //   set                 obsCount observations (at most kMaxStored); obsRef is
-//                       normalised (blanks to "_", upper case), obsWeight set
+//                       normalised (NormalisedReferenceCode), obsWeight set
 //   workArray           scratch for the cap
 //   classTablePath      the table of standard errors ("vesa3.res")
 //   referenceTablePath  the table of classes ("ref10.res")
@@ -57,10 +60,6 @@
 void ReadWeights(ObservationSet& set, ObsArray<Extended>& workArray,
                  const std::string& classTablePath = "vesa3.res",
                  const std::string& referenceTablePath = "ref10.res");
-
-// The text with each of the 26 lower-case Latin letters in upper case; every
-// other character (bytes of other alphabets included) is unchanged.
-std::string UpperCaseLatin(std::string text);
 
 // Caps the weights at the tenth largest.
 //   set        obsCount < 10: every weight 1; otherwise every weight above
