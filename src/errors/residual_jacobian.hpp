@@ -34,6 +34,17 @@ ResidualVector WeightedResiduals(const ObservationSet& set, const ElementVector&
 // better than 1e-4.
 ElementVector DifferenceSteps(const ElementVector& elements, Extended scale = 1);
 
+// Which way a difference quotient looks from the value of an element.
+enum class DifferenceStencil { kCentral, kForward, kBackward };
+
+// The stencil that keeps every evaluation of a difference of step `step` on
+// the element's side of a boundary where the positions change their formula
+// or their smoothness: forward when e - step would fall below 0 (or below 1
+// from e >= 1) and when a - step would reach 0, backward when e + step would
+// reach 1; central otherwise and for the other elements.
+//   element  ElementIndex
+DifferenceStencil StencilOfElement(int element, Extended value, Extended step);
+
 struct ResidualJacobian {
   ResidualVector residuals;         // at the elements
   ResidualJacobianMatrix jacobian;  // d residual / d element
