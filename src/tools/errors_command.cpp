@@ -61,25 +61,21 @@ DynamicalParallaxInput DynamicalInputOf(const ErrorsRequest& request, const Pair
   DynamicalParallaxInput in;
   in.P = P;
   in.a = a;
-  if (!request.magnitudes.empty()) {
-    in.magnitudes = NumberPairOf(request.magnitudes, "--magnitudes");
-  } else if (pair.magnitudes) {
-    in.magnitudes = *pair.magnitudes;
-  } else {
-    StopRun(RunErrorCode::kUsageError,
-            "--dynamical-parallax needs the magnitudes of both stars: --magnitudes M1,M2 or "
-            "\"magnitudes = M1 M2\" in " + pair.path);
-  }
-  if (!request.corrections.empty()) {
-    in.bolometricCorrections = NumberPairOf(request.corrections, "--bolometric-corrections");
-  } else if (pair.bolometricCorrections) {
-    in.bolometricCorrections = *pair.bolometricCorrections;
-  } else {
-    StopRun(RunErrorCode::kUsageError,
-            "--dynamical-parallax needs the bolometric corrections of both stars: "
-            "--bolometric-corrections BC1,BC2 or \"bolometric_corrections = BC1 BC2\" in " +
-                pair.path);
-  }
+  // A value of each star: the option's, else pair.txt's, else a usage error.
+  auto pairValue = [&](const std::string& option, const char* name,
+                       const std::optional<std::array<Extended, 2>>& fromPair, const char* what,
+                       const char* form, const char* key) {
+    if (!option.empty()) return NumberPairOf(option, name);
+    if (fromPair) return *fromPair;
+    StopRun(RunErrorCode::kUsageError, std::string("--dynamical-parallax needs the ") + what +
+                                           " of both stars: " + name + " " + form + " or \"" +
+                                           key + "\" in " + pair.path);
+  };
+  in.magnitudes = pairValue(request.magnitudes, "--magnitudes", pair.magnitudes, "magnitudes",
+                            "M1,M2", "magnitudes = M1 M2");
+  in.bolometricCorrections =
+      pairValue(request.corrections, "--bolometric-corrections", pair.bolometricCorrections,
+                "bolometric corrections", "BC1,BC2", "bolometric_corrections = BC1 BC2");
   if (!request.relation.empty()) {
     const std::array<Extended, 2> r = NumberPairOf(request.relation, "--mass-luminosity");
     in.relation = {r[0], r[1],
