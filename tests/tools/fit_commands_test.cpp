@@ -172,6 +172,12 @@ TEST(ErrorsDynamicalParallax, FromPairTxtOrOptions) {
   EXPECT_NEAR(d["parallax"].get<double>(), 41.74, 0.005);
   EXPECT_EQ(d["relation"]["slope"], -0.112);
   EXPECT_EQ(d["relation"]["name"], "log M = 0.58 - 0.112 M_bol (--mass-luminosity)");
+  // With elements held fixed, from the fit's P and a.
+  const ProgramResult fixed =
+      RunOrbitTools({"errors", "--fix", "e=0.24", "--dynamical-parallax"}, folder.path());
+  ASSERT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_NE(fixed.out.find("\ne            0.24  fixed"), std::string::npos) << fixed.out;
+  EXPECT_NE(fixed.out.find("\ndynamical parallax: 41.9"), std::string::npos) << fixed.out;
   WriteFileBytes(folder.File("pair.txt"), "name = GJ 765.2\n");
   const ProgramResult bad = RunOrbitTools({"errors", "--dynamical-parallax"}, folder.path());
   EXPECT_EQ(bad.exitStatus, 64);
