@@ -6,7 +6,7 @@
 
 namespace {
 
-using Matrix7 = Eigen::Matrix<Extended, kElementCount, kElementCount>;
+using DynamicVector = Eigen::Matrix<Extended, Eigen::Dynamic, 1>;
 
 // A null direction's share of a unit parameter vector above this marks the
 // parameter as not determined.
@@ -14,30 +14,33 @@ constexpr Extended kNullShare = 1e-6L;
 
 }  // namespace
 
-LeastSquaresCovariance CovarianceOfJacobian(const ResidualJacobianMatrix& jacobian) {
-  LeastSquaresCovariance result;
+ColumnCovariance CovarianceOfColumns(const DynamicMatrix& jacobian) {
+  ColumnCovariance result;
   constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+  const Eigen::Index columns = jacobian.cols();
+  result.inverseNormal = DynamicMatrix::Zero(columns, columns);
+  result.determined.assign(static_cast<std::size_t>(columns), false);
+  if (columns == 0) return result;
 
   // Scaling the columns to unit length leaves the covariance as it is and
   // makes the singular values comparable across parameters of any unit.
-  Eigen::Matrix<Extended, kElementCount, 1> norms = jacobian.colwise().norm().transpose();
-  Eigen::Matrix<Extended, kElementCount, 1> inverseNorms;
-  for (int k = 0; k < kElementCount; ++k) inverseNorms(k) = norms(k) > 0 ? 1 / norms(k) : 0;
-  const ResidualJacobianMatrix scaled = jacobian * inverseNorms.asDiagonal();
+  const DynamicVector norms = jacobian.colwise().norm().transpose();
+  DynamicVector inverseNorms(columns);
+  for (Eigen::Index k = 0; k < columns; ++k) inverseNorms(k) = norms(k) > 0 ? 1 / norms(k) : 0;
+  const DynamicMatrix scaled = jacobian * inverseNorms.asDiagonal();
 
-  const Eigen::JacobiSVD<ResidualJacobianMatrix> svd(scaled, Eigen::ComputeFullV);
+  const Eigen::JacobiSVD<DynamicMatrix> svd(scaled, Eigen::ComputeFullV);
   const auto& singular = svd.singularValues();
-  const Matrix7& v = svd.matrixV();
+  const DynamicMatrix& v = svd.matrixV();
   const Extended largest = singular.size() > 0 ? singular(0) : 0;
-  const Extended smallest = singular.size() == kElementCount ? singular(kElementCount - 1) : 0;
+  const Extended smallest = singular.size() == columns ? singular(columns - 1) : 0;
   result.conditionNumber = smallest > 0 && norms.minCoeff() > 0 ? largest / smallest : kInfinity;
 
   // V S^-2 V^T over the resolved directions; the others make up the null
   // space, whose share of each parameter tells whether it is determined.
-  Matrix7 inverse = Matrix7::Zero();
-  Eigen::Matrix<Extended, kElementCount, 1> nullShare =
-      Eigen::Matrix<Extended, kElementCount, 1>::Zero();
-  for (int k = 0; k < kElementCount; ++k) {
+  DynamicMatrix inverse = DynamicMatrix::Zero(columns, columns);
+  DynamicVector nullShare = DynamicVector::Zero(columns);
+  for (Eigen::Index k = 0; k < columns; ++k) {
     const Extended s = k < singular.size() ? singular(k) : 0;
     if (s > kRankTolerance * largest && s > 0) {
       inverse += v.col(k) * v.col(k).transpose() / (s * s);
@@ -45,10 +48,21 @@ LeastSquaresCovariance CovarianceOfJacobian(const ResidualJacobianMatrix& jacobi
       nullShare += v.col(k).cwiseAbs2();
     }
   }
+  for (Eigen::Index i = 0; i < columns; ++i) {
+    result.determined[static_cast<std::size_t>(i)] = norms(i) > 0 && nullShare(i) <= kNullShare;
+    for (Eigen::Index j = 0; j < columns; ++j)
+      result.inverseNormal(i, j) = inverse(i, j) * inverseNorms(i) * inverseNorms(j);
+  }
+  return result;
+}
+
+LeastSquaresCovariance CovarianceOfJacobian(const ResidualJacobianMatrix& jacobian) {
+  const ColumnCovariance c = CovarianceOfColumns(jacobian);
+  LeastSquaresCovariance result;
+  result.conditionNumber = c.conditionNumber;
   for (int i = 0; i < kElementCount; ++i) {
-    result.determined[i] = norms(i) > 0 && nullShare(i) <= kNullShare;
-    for (int j = 0; j < kElementCount; ++j)
-      result.inverseNormal[i][j] = inverse(i, j) * inverseNorms(i) * inverseNorms(j);
+    result.determined[i] = c.determined[static_cast<std::size_t>(i)];
+    for (int j = 0; j < kElementCount; ++j) result.inverseNormal[i][j] = c.inverseNormal(i, j);
   }
   return result;
 }

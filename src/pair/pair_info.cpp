@@ -219,6 +219,46 @@ std::optional<Extended> ParseDeclination(std::string_view v) {
   return sign * degrees;
 }
 
+namespace {
+
+// NAME of a key "start_NAME" or "published_NAME" (after `prefix`), when it
+// is one of the orbital parameters.
+bool IsOrbitParameterKey(std::string_view key, std::string_view prefix) {
+  if (key.substr(0, prefix.size()) != prefix) return false;
+  for (const char* name : kPairOrbitParameterNames)
+    if (key.substr(prefix.size()) == name) return true;
+  return false;
+}
+
+Extended NumberValue(std::string_view key, std::string_view v, const LineFault& fault) {
+  Extended x = 0;
+  if (!ParseDecimalReal(v, &x)) {
+    // Appended piece by piece: GCC 12 warns falsely on a sum of strings here.
+    std::string problem = "\"";
+    problem.append(key).append("\" is a decimal number, not ").append(ShownText(v));
+    fault.Fail(problem);
+  }
+  return x;
+}
+
+// Two decimal numbers separated by blanks (a value for each component).
+std::array<Extended, 2> NumberPair(std::string_view key, std::string_view v,
+                                   const LineFault& fault) {
+  const std::vector<std::string_view> words = Words(v);
+  std::array<Extended, 2> pair{};
+  if (words.size() != 2 || !ParseDecimalReal(words[0], &pair[0]) ||
+      !ParseDecimalReal(words[1], &pair[1])) {
+    std::string problem = "\"";
+    problem.append(key)
+        .append("\" is two decimal numbers, one for each component (\"5.2 6.1\"), not ")
+        .append(ShownText(v));
+    fault.Fail(problem);
+  }
+  return pair;
+}
+
+}  // namespace
+
 PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
   PairInfo info;
   info.path = name;
@@ -268,10 +308,19 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
       info.reference = AsciiField(value, kLongestReference, false, "a reference code", fault);
     } else if (key == "source") {
       info.source = TextValue(value, fault);
+    } else if (IsOrbitParameterKey(key, "start_")) {
+      info.startValues[std::string(key.substr(6))] = NumberValue(key, value, fault);
+    } else if (IsOrbitParameterKey(key, "published_")) {
+      info.publishedValues[std::string(key.substr(10))] = NumberValue(key, value, fault);
+    } else if (key == "magnitudes") {
+      info.magnitudes = NumberPair(key, value, fault);
+    } else if (key == "bolometric_corrections") {
+      info.bolometricCorrections = NumberPair(key, value, fault);
     } else {
       fault.Fail("unknown key " + ShownText(key) +
                  " (known: name, wds, discoverer, ads, hd, hip, ra, dec, parallax, reference, "
-                 "source)");
+                 "source, start_NAME, published_NAME with NAME one of P, T, e, a, i, Node, "
+                 "omega, K1, K2, V0, magnitudes, bolometric_corrections)");
     }
     seen.emplace(std::string(key), lineNumber);
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,14 @@
 //   reference   the reference code of a catalogue line, 1 to 8 printable
 //               ASCII characters without blanks ("Doc2007d")
 //   source      the file the measures were imported from, any text
+//   start_NAME  a start value of the local fit for the orbital parameter
+//               NAME, a decimal number in the parameter's unit: NAME one of
+//               P (yr), T (yr), e, a (arcsec), i, Node, omega (deg), K1, K2,
+//               V0 (km/s) ("start_P = 11.919")
+//   published_NAME  the same names: a published orbit to compare with
+//   magnitudes  the two components' apparent magnitudes, "m1 m2"
+//   bolometric_corrections  their bolometric corrections, "BC1 BC2" (mag;
+//               M_bol = M - BC, see the dynamical parallax)
 // An unknown key, a key given twice, a line without "=", an empty or
 // invalid value, a byte-order mark and bytes that are not UTF-8 stop the
 // run with the data error, naming the file and the line.
@@ -52,7 +62,17 @@ struct PairInfo {
   std::optional<Parallax> parallax;
   std::optional<std::string> reference;
   std::optional<std::string> source;
+  // start_NAME and published_NAME: NAME -> value, in the units above.
+  std::map<std::string, Extended> startValues;
+  std::map<std::string, Extended> publishedValues;
+  std::optional<std::array<Extended, 2>> magnitudes;
+  std::optional<std::array<Extended, 2>> bolometricCorrections;
 };
+
+// The names of the orbital parameters that start_ and published_ take, in
+// the order P, T, e, a, i, Node, omega, K1, K2, V0.
+inline constexpr const char* kPairOrbitParameterNames[] = {"P",    "T",     "e",  "a",  "i",
+                                                           "Node", "omega", "K1", "K2", "V0"};
 
 // A parallax as pair.txt and the command line write it: mas above 0,
 // optionally followed by "+-" or "±" and its error (>= 0), with or without

@@ -97,6 +97,22 @@ TEST(PairInfo, ParallaxOfTheCommandLine) {
     EXPECT_FALSE(ParseParallax(bad).has_value()) << bad;
 }
 
+TEST(PairInfo, ReadsStartAndPublishedValuesMagnitudesAndCorrections) {
+  const PairInfo info = ParsePairInfo(
+      "pair.txt",
+      "start_P = 11.919\nstart_Node = 293.0\nstart_V0 = -3.73\npublished_omega = 250\n"
+      "magnitudes = 0.3  1.7\nbolometric_corrections = 0.06 -0.30\n");
+  EXPECT_EQ(info.startValues.size(), 3u);
+  EXPECT_EQ(info.startValues.at("P"), 11.919L);
+  EXPECT_EQ(info.startValues.at("Node"), 293.0L);
+  EXPECT_EQ(info.startValues.at("V0"), -3.73L);
+  EXPECT_EQ(info.publishedValues.size(), 1u);
+  EXPECT_EQ(info.publishedValues.at("omega"), 250.0L);
+  ASSERT_TRUE(info.magnitudes && info.bolometricCorrections);
+  EXPECT_EQ((*info.magnitudes)[1], 1.7L);
+  EXPECT_EQ((*info.bolometricCorrections)[1], -0.30L);
+}
+
 TEST(PairInfo, NoFileIsNoInformation) {
   TempDir dir;
   const PairInfo info = ReadPairInfo(PairFolder{dir.path()});
@@ -113,7 +129,16 @@ TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
   } kCases[] = {
       {"name = a\nfoo = 1",
        "pair.txt, line 2: unknown key \"foo\" (known: name, wds, discoverer, "
-       "ads, hd, hip, ra, dec, parallax, reference, source)"},
+       "ads, hd, hip, ra, dec, parallax, reference, source, start_NAME, published_NAME with "
+       "NAME one of P, T, e, a, i, Node, omega, K1, K2, V0, magnitudes, "
+       "bolometric_corrections)"},
+      {"start_Q = 1", "pair.txt, line 1: unknown key \"start_Q\""},
+      {"start_p = 1", "pair.txt, line 1: unknown key \"start_p\""},
+      {"start_P = 11.9 yr", "pair.txt, line 1: \"start_P\" is a decimal number, not \"11.9 yr\""},
+      {"published_e = .", "\"published_e\" is a decimal number"},
+      {"start_T = 1993\nstart_T = 1993", "line 2: \"start_T\" is given again (first on line 1)"},
+      {"magnitudes = 5.2", "pair.txt, line 1: \"magnitudes\" is two decimal numbers, one for each"},
+      {"bolometric_corrections = 0.1 0.2 0.3", "\"bolometric_corrections\" is two decimal numbers"},
       {"Name = a", "pair.txt, line 1: unknown key \"Name\""},
       {"name = a\r\n\r\nname = b", "pair.txt, line 3: \"name\" is given again (first on line 1)"},
       {"just a name", "pair.txt, line 1: expected \"key = value\", found \"just a name\""},

@@ -69,8 +69,11 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     companion("page", {"figures", "ephemeris", "catalogue", "errors"});
     companion("imports", {"catalogue", "check"});
     companion("batch", {"catalogue", "errors"});
+    // The local fit starts from a run, pair.txt or a catalogue line's orbit.
+    companion("fit", {"errors", "catalogue", "ephemeris"});
+    companion("update", {"fit", "errors", "catalogue", "ephemeris"});
     companion("tools", {"check", "errors", "catalogue", "ephemeris", "figures", "page",
-                        "imports", "batch"});
+                        "imports", "batch", "fit", "update"});
     return m;
   }();
   return allowed;
