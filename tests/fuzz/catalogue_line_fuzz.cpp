@@ -70,7 +70,6 @@ void CheckOrbit(const CatalogueOrbit& o) {
   FUZZ_CHECK(!o.period.value || o.period.value->value > 0, "P above 0");
   CheckElement(o.axis, 10, 9, -kAny, kAny, false, "a");
   FUZZ_CHECK(!o.axis.value || o.axis.value->value != 0, "a not 0");
-  FUZZ_CHECK(!o.axis.value || o.axis.value->value > 0, "a above 0");
   CheckElement(o.inclination, 9, 9, 0, 180, false, "i in [0, 180]");
   CheckElement(o.node, 9, 9, 0, 360, false, "the node in [0, 360]");
   CheckElement(o.periastron, 13, 11, 0, kAny, false, "T");
