@@ -3,40 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/number_format.hpp"
+#include "catalogue/reproducing_decimals.hpp"
+#include "errors/element_digits.hpp"
 #include "platform/text_reader.hpp"
+#include "text/quoted_value.hpp"
 
 namespace {
 
-// Significant digits of a number as written: its digits from the first one
-// that is not 0.
-int SignificantDigits(const std::string& text) {
-  int count = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') continue;
-    if (count > 0 || c != '0') ++count;
-  }
-  return count;
-}
-
-// The decimals at which an error shows two significant digits, within
-// [0, mostDecimals].
-int DecimalsOfError(Extended error, int mostDecimals) {
-  int decimals = std::clamp(1 - static_cast<int>(std::floor(std::log10(error))), 0, mostDecimals);
-  // The estimate from the logarithm can be one off at a power of ten, and
-  // rounding can carry into a third digit (0.0996 -> 0.100): settle it on
-  // the digits themselves.
-  for (int step = 0; step < 4; ++step) {
-    const int digits = SignificantDigits(FormatFixed(error, 0, decimals));
-    if (digits > 2 && decimals > 0) {
-      --decimals;
-    } else if (digits < 2 && decimals < mostDecimals) {
-      ++decimals;
-    } else {
-      break;
-    }
-  }
-  return decimals;
+// x rounded half up at `decimals` places (below 0: tens, hundreds, ...), as
+// the catalogue holds it.
+CatalogueNumber RoundedNumber(Extended x, int decimals) {
+  CatalogueNumber n{x, std::max(decimals, 0)};
+  ParseDecimalReal(FixedAt(x, decimals), &n.value);
+  return n;
 }
 
 }  // namespace
@@ -51,20 +30,16 @@ char CatalogueGrade(char orbitGrade) {
 }
 
 CatalogueElement RoundedToError(Extended value, std::optional<Extended> error, int mostDecimals,
-                                int decimalsWithoutError) {
+                                int leastDecimals) {
   CatalogueElement element;
   const bool usable = error && std::isfinite(*error) && *error > 0;
-  const int decimals = usable ? DecimalsOfError(*error, mostDecimals)
-                              : std::clamp(decimalsWithoutError, 0, mostDecimals);
-  // The stored value is the rounded one, so that every reader of the record
-  // sees what the line shows.
-  auto rounded = [decimals](Extended x) {
-    CatalogueNumber n{x, decimals};
-    ParseDecimalReal(FormatFixed(x, 0, decimals), &n.value);
-    return n;
-  };
-  element.value = rounded(value);
-  if (usable) element.error = rounded(*error);
+  const int errorDecimals = usable ? std::min(DecimalsForTwoDigits(*error), mostDecimals) : 0;
+  const int decimals = std::clamp(usable ? std::max(errorDecimals, leastDecimals) : leastDecimals,
+                                  0, mostDecimals);
+  // The stored values are the rounded ones, so that every reader of the
+  // record sees what the line shows.
+  element.value = RoundedNumber(value, decimals);
+  if (usable) element.error = RoundedNumber(*error, errorDecimals);
   return element;
 }
 
@@ -91,13 +66,20 @@ CatalogueOrbit CatalogueOrbitOfRun(const PairRun& run, const PairInfo& pair,
   o.hd = pair.hd;
   o.hip = pair.hip;
 
-  o.period = RoundedToError(el.P, sigma(kElementP), 6, 3);
-  o.axis = RoundedToError(el.a, sigma(kElementA), 5, 4);
-  o.inclination = RoundedToError(el.i, sigma(kElementI), 4, 1);
-  o.node = RoundedToError(el.node, sigma(kElementNode), 4, 1);
-  o.periastron = RoundedToError(el.T, sigma(kElementT), 6, 3);
-  o.eccentricity = RoundedToError(el.e, sigma(kElementE), 6, 3);
-  o.omega = RoundedToError(el.omega, sigma(kElementOmega), 4, 1);
+  // At least the catalogue's digits and those that reproduce the run's
+  // positions, more where the error is smaller.
+  const std::array<int, kElementCount> reproducing = ReproducingDecimals(el);
+  auto rounded = [&](ElementIndex k, int mostDecimals) {
+    return RoundedToError(ElementVectorOf(el)[k], sigma(k), mostDecimals,
+                          std::max(kElementLeastDecimals[k], reproducing[k]));
+  };
+  o.period = rounded(kElementP, 6);
+  o.axis = rounded(kElementA, 5);
+  o.inclination = rounded(kElementI, 4);
+  o.node = rounded(kElementNode, 4);
+  o.periastron = rounded(kElementT, 6);
+  o.eccentricity = rounded(kElementE, 6);
+  o.omega = rounded(kElementOmega, 4);
 
   o.equinox = kCatalogueEquinox;
   Extended latest = report.inUse.front().epoch;

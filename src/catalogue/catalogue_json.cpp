@@ -37,6 +37,10 @@ std::string CatalogueJson(const std::vector<CatalogueOrbit>& orbits) {
     orbit["ads"] = JsonWhole(o.ads);
     orbit["hd"] = JsonWhole(o.hd);
     orbit["hip"] = JsonWhole(o.hip);
+    // The letters of a component after a star number ("J" of HD 10361J).
+    orbit["ads_letters"] = JsonString(o.adsLetters);
+    orbit["hd_letters"] = JsonString(o.hdLetters);
+    orbit["hip_letters"] = JsonString(o.hipLetters);
     orbit["magnitudes"] =
         JsonDocument::array({MagnitudeJson(o.magnitude1), MagnitudeJson(o.magnitude2)});
     orbit["P"] = CatalogueElementJson(o.period);

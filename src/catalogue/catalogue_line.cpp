@@ -22,21 +22,25 @@ struct Columns {
 
 // The values a numeric field can hold.
 enum class Range {
-  kUnsigned,      // any value >= 0 (errors, T)
-  kSigned,        // any value (magnitudes)
-  kPositive,      // > 0 (P, a)
-  kHalfTurn,      // 0 ... 180 degrees (i)
-  kFullTurn,      // 0 ... 360 degrees (node, omega)
-  kEccentricity,  // 0 <= e < 1
+  kUnsigned,  // any value >= 0 (errors, T, e)
+  kSigned,    // any value (magnitudes)
+  kPositive,  // > 0 (P)
+  kNonZero,   // any value but 0 (a: negative in some astrometric orbits)
+  kHalfTurn,  // 0 ... 180 degrees (i)
+  kFullTurn,  // 0 ... 360 degrees (node, omega)
 };
 
 // A numeric field: its columns (without a unit flag), the column of the
-// ruler's decimal point, and its range.
+// ruler's decimal point, and its range. The catalogue lets an element or
+// its error that has more digits before the point than its field run into
+// the blank column to its left (an error of P of 4 digits after the unit
+// flag, a T in days of 6 digits): `spills` says the field may.
 struct NumberField {
   const char* name;
   Columns columns;
   std::size_t point;
   Range range = Range::kUnsigned;
+  bool spills = false;
 };
 
 constexpr Columns kPosition{1, 18};
@@ -56,24 +60,37 @@ constexpr Columns kFigureFile{247, 264};
 
 constexpr NumberField kMagnitude1Number{"the first magnitude", {67, 71}, 69, Range::kSigned};
 constexpr NumberField kMagnitude2Number{"the second magnitude", {74, 78}, 76, Range::kSigned};
-constexpr NumberField kPeriod{"P", {82, 92}, 86, Range::kPositive};
+constexpr NumberField kPeriod{"P", {82, 92}, 86, Range::kPositive, true};
 constexpr std::size_t kPeriodFlag = 93;
-constexpr NumberField kPeriodError{"the error of P", {95, 104}, 98};
-constexpr NumberField kAxis{"a", {106, 114}, 109, Range::kPositive};
+constexpr NumberField kPeriodError{"the error of P", {95, 104}, 98, Range::kUnsigned, true};
+constexpr NumberField kAxis{"a", {106, 114}, 109, Range::kNonZero, true};
 constexpr std::size_t kAxisFlag = 115;
-constexpr NumberField kAxisError{"the error of a", {117, 124}, 119};
-constexpr NumberField kInclination{"i", {126, 133}, 129, Range::kHalfTurn};
-constexpr NumberField kInclinationError{"the error of i", {135, 142}, 138};
-constexpr NumberField kNode{"the node", {144, 151}, 147, Range::kFullTurn};
+constexpr NumberField kAxisError{"the error of a", {117, 124}, 119, Range::kUnsigned, true};
+constexpr NumberField kInclination{"i", {126, 133}, 129, Range::kHalfTurn, true};
+constexpr NumberField kInclinationError{"the error of i", {135, 142}, 138, Range::kUnsigned, true};
+constexpr NumberField kNode{"the node", {144, 151}, 147, Range::kFullTurn, true};
 constexpr std::size_t kNodeFlag = 152;
-constexpr NumberField kNodeError{"the error of the node", {154, 161}, 157};
-constexpr NumberField kPeriastron{"T", {163, 174}, 168};
+constexpr NumberField kNodeError{"the error of the node", {154, 161}, 157, Range::kUnsigned,
+                                 true};
+constexpr NumberField kPeriastron{"T", {163, 174}, 168, Range::kUnsigned, true};
 constexpr std::size_t kPeriastronFlag = 175;
-constexpr NumberField kPeriastronError{"the error of T", {177, 186}, 180};
-constexpr NumberField kEccentricity{"e", {188, 195}, 189, Range::kEccentricity};
-constexpr NumberField kEccentricityError{"the error of e", {197, 204}, 198};
-constexpr NumberField kOmega{"omega", {206, 213}, 209, Range::kFullTurn};
-constexpr NumberField kOmegaError{"the error of omega", {215, 222}, 218};
+constexpr NumberField kPeriastronError{"the error of T", {177, 186}, 180, Range::kUnsigned, true};
+// e is read whatever its size: a line with e >= 1 holds a rectilinear
+// solution or another that is no ellipse, which WholeOrbitProblem names.
+constexpr NumberField kEccentricity{"e", {188, 195}, 189, Range::kUnsigned, true};
+constexpr NumberField kEccentricityError{"the error of e", {197, 204}, 198, Range::kUnsigned,
+                                         true};
+constexpr NumberField kOmega{"omega", {206, 213}, 209, Range::kFullTurn, true};
+constexpr NumberField kOmegaError{"the error of omega", {215, 222}, 218, Range::kUnsigned, true};
+
+// The fields into whose blank column to the left a number may run.
+constexpr std::array<const NumberField*, 14> kSpillingFields = {
+    &kPeriod,       &kPeriodError,       &kAxis,         &kAxisError,  &kInclination,
+    &kInclinationError, &kNode,          &kNodeError,    &kPeriastron, &kPeriastronError,
+    &kEccentricity, &kEccentricityError, &kOmega,        &kOmegaError};
+// The star numbers, whose letter naming a component ("10361J") may stand in
+// the blank column to their right.
+constexpr std::array<Columns, 3> kStarNumbers = {kAds, kHd, kHip};
 
 // The columns between the fields, blank in every line.
 constexpr std::array<std::size_t, 27> kSeparators = {19,  30,  45,  51,  58,  65,  80,  81,  94,
@@ -81,6 +98,8 @@ constexpr std::array<std::size_t, 27> kSeparators = {19,  30,  45,  51,  58,  65
                                                      196, 205, 214, 223, 228, 233, 235, 237, 246};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsSigned(Range range) { return range == Range::kSigned || range == Range::kNonZero; }
 
 std::string ColumnsText(Columns c) {
   return c.first == c.last ? "column " + std::to_string(c.first)
@@ -105,10 +124,9 @@ const char* RangeProblem(Range range, Extended v) {
     case Range::kSigned: return nullptr;
     case Range::kUnsigned: return v >= 0 ? nullptr : "must not be negative";
     case Range::kPositive: return v > 0 ? nullptr : "must be above 0";
+    case Range::kNonZero: return v != 0 ? nullptr : "must not be 0";
     case Range::kHalfTurn: return v >= 0 && v <= 180 ? nullptr : "must lie in 0 ... 180 degrees";
     case Range::kFullTurn: return v >= 0 && v <= 360 ? nullptr : "must lie in 0 ... 360 degrees";
-    case Range::kEccentricity:
-      return v >= 0 && v < 1 ? nullptr : "must lie in 0 ... 1, below 1 (an ellipse)";
   }
   return nullptr;
 }
@@ -137,6 +155,12 @@ bool ParseNumberText(std::string_view text, bool isSigned, CatalogueNumber* numb
   return ParseDecimalReal(text, &number->value);
 }
 
+// The columns of a magnitude's number: the field without its flags'
+// columns (the first and the last) where it has them.
+Columns MagnitudeColumns(Columns field, const CatalogueMagnitude& m) {
+  return {field.first + (m.before != ' ' ? 1 : 0), field.last - (m.after != ' ' ? 1 : 0)};
+}
+
 // The line being read, padded with blanks to the full width, and the way to
 // report what is wrong with one of its fields.
 class LineReader {
@@ -153,6 +177,27 @@ class LineReader {
     if (line.size() > kCatalogueLineWidth) beyond_ = line.substr(kCatalogueLineWidth);
     text_ = std::string(line.substr(0, std::min(line.size(), kCatalogueLineWidth)));
     text_.resize(kCatalogueLineWidth, ' ');
+    // A blank column between two fields that holds the first digit of the
+    // number after it, or the letter after a star number, belongs to that
+    // field; any other character there is a line out of its columns.
+    for (const NumberField* field : kSpillingFields) {
+      const char c = At(field->columns.first - 1);
+      if ((IsDigit(c) || c == '-' || c == '.') && At(field->columns.first) != ' ')
+        claimed_[field->columns.first - 1] = true;
+    }
+    for (Columns c : kStarNumbers)
+      if (IsLetter(At(c.last + 1)) && At(c.last) != ' ') claimed_[c.last + 1] = true;
+  }
+
+  // The columns a number is read from: its field and the blank column to
+  // its left when the number runs into it.
+  Columns NumberColumns(const NumberField& field) const {
+    const Columns c = field.columns;
+    return field.spills && claimed_[c.first - 1] ? Columns{c.first - 1, c.last} : c;
+  }
+  // The columns of a star number: its field and its letter's column.
+  Columns StarNumberColumns(Columns c) const {
+    return claimed_[c.last + 1] ? Columns{c.first, c.last + 1} : c;
   }
 
   std::string_view Field(Columns c) const {
@@ -169,7 +214,7 @@ class LineReader {
   // the line stands in the catalogue's columns.
   void ExpectColumnsInPlace() const {
     for (std::size_t column : kSeparators)
-      if (At(column) != ' ')
+      if (At(column) != ' ' && !claimed_[column])
         Fail({column, column}, "expected a blank between two fields, found " +
                                    ShownText(Field({column, column})) +
                                    " (a line shifted against the catalogue's columns?)");
@@ -179,23 +224,27 @@ class LineReader {
   }
 
   std::optional<CatalogueNumber> Number(const NumberField& field) const {
-    return NumberIn(field, Field(field.columns));
+    const Columns columns = NumberColumns(field);
+    return NumberIn(field, columns, Field(columns));
   }
-  std::optional<CatalogueNumber> NumberIn(const NumberField& field, std::string_view text) const {
+  // The number of `text`, read from `columns` (those of the field or fewer,
+  // or one more to the left where it spills), for messages.
+  std::optional<CatalogueNumber> NumberIn(const NumberField& field, Columns columns,
+                                          std::string_view text) const {
     text = Trim(text);
     if (text.empty() || text == ".") return std::nullopt;
     CatalogueNumber number;
-    if (!ParseNumberText(text, field.range == Range::kSigned, &number))
-      Fail(field.columns, std::string(field.name) + " is not a number: " + ShownText(text));
+    if (!ParseNumberText(text, IsSigned(field.range), &number))
+      Fail(columns, std::string(field.name) + " is not a number: " + ShownText(text));
     if (const char* problem = RangeProblem(field.range, number.value))
-      Fail(field.columns, std::string(field.name) + " " + problem + ", not " + ShownText(text));
+      Fail(columns, std::string(field.name) + " " + problem + ", not " + ShownText(text));
     // As the catalogue writes it (".5" as "0.5"), the number must fit its
     // columns, so that every orbit read can be written again.
-    const std::size_t width = field.columns.last - field.columns.first + 1;
+    const std::size_t width = columns.last - columns.first + 1;
     if (CatalogueNumberText(number).size() > width)
-      Fail(field.columns, std::string(field.name) + " " + ShownText(text) + " written as " +
-                              CatalogueNumberText(number) + " is wider than its " +
-                              std::to_string(width) + " columns");
+      Fail(columns, std::string(field.name) + " " + ShownText(text) + " written as " +
+                        CatalogueNumberText(number) + " is wider than its " +
+                        std::to_string(width) + " columns");
     return number;
   }
 
@@ -208,7 +257,7 @@ class LineReader {
   char Flag(std::size_t column, const char* letters, const char* what, const char* meanings,
             bool valueGiven) const {
     const char c = At(column);
-    if (c == ' ' && !valueGiven) return letters[0];
+    if ((c == ' ' || c == '.') && !valueGiven) return letters[0];
     if (c == ' ' || std::string_view(letters).find(c) == std::string_view::npos)
       Fail({column, column}, std::string("the unit flag of ") + what + " must be one of \"" +
                                  letters + "\" (" + meanings + "), not " +
@@ -216,19 +265,32 @@ class LineReader {
     return c;
   }
 
-  std::optional<long> CatalogueNumberField(Columns c, const char* what) const {
-    const std::string_view text = Trim(Field(c));
-    if (text.empty()) return std::nullopt;
+  // A star number (ADS, HD, HIP) and the letters after it that name a
+  // component, set in *letters.
+  std::optional<long> StarNumber(Columns field, const char* what, std::string* letters) const {
+    const Columns c = StarNumberColumns(field);
+    std::string_view text = Trim(Field(c));
+    letters->clear();
+    if (text.empty() || text == ".") return std::nullopt;
+    std::size_t end = text.size();
+    while (end > 0 && IsLetter(text[end - 1])) --end;
+    const std::string_view digits = text.substr(0, end);
     long n = 0;
-    bool ok =
-        std::all_of(text.begin(), text.end(), IsDigit) && ParseDecimalInteger(text, &n) && n > 0;
-    if (!ok) Fail(c, std::string(what) + " is a positive whole number, not " + ShownText(text));
+    const bool ok = !digits.empty() && digits.size() <= field.last - field.first + 1 &&
+                    std::all_of(digits.begin(), digits.end(), IsDigit) &&
+                    ParseDecimalInteger(digits, &n) && n > 0;
+    if (!ok)
+      Fail(c, std::string(what) +
+                  " is a positive whole number within its columns, with the letters of a "
+                  "component after it, or \".\", not " +
+                  ShownText(text));
+    *letters = std::string(text.substr(end));
     return n;
   }
 
   std::optional<long> Year(Columns c, const char* what) const {
     const std::string_view text = Trim(Field(c));
-    if (text.empty()) return std::nullopt;
+    if (text.empty() || text == ".") return std::nullopt;
     long n = 0;
     if (text.size() != 4 || !std::all_of(text.begin(), text.end(), IsDigit) || text[0] == '0' ||
         !ParseDecimalInteger(text, &n))
@@ -236,6 +298,8 @@ class LineReader {
     return n;
   }
 
+  // A magnitude: its number may take the columns of the flags it does not
+  // have ("111.13" after a magnitude of 10.83).
   CatalogueMagnitude Magnitude(Columns c, const NumberField& number) const {
     CatalogueMagnitude m;
     std::string_view text = Trim(Field(c));
@@ -248,7 +312,7 @@ class LineReader {
       m.after = text.back();
       text.remove_suffix(1);
     }
-    m.value = NumberIn(number, text);
+    m.value = NumberIn(number, MagnitudeColumns(c, m), text);
     return m;
   }
 
@@ -257,7 +321,19 @@ class LineReader {
   long lineNumber_;
   std::string text_;
   std::string_view beyond_;  // the characters after the last column
+  // The blank columns between fields that a number or a letter runs into,
+  // by column (0 unused).
+  std::array<bool, kCatalogueLineWidth + 2> claimed_{};
 };
+
+// A field that gives nothing: blank, or the catalogue's "." of a value not
+// known (in any field, designations too).
+bool Unknown(std::string_view field) {
+  const std::string_view text = Trim(field);
+  return text.empty() || text == ".";
+}
+// The text of a field, trimmed; empty when Unknown.
+std::string_view Known(std::string_view field) { return Unknown(field) ? "" : Trim(field); }
 
 // Two digits of a sexagesimal position, below `limit`.
 bool TwoDigits(std::string_view s, int limit, int* value) {
@@ -309,14 +385,24 @@ class LineWriter {
   }
   void PutRight(Columns c, const std::string& s) { Put(c.last + 1 - s.size(), s); }
 
-  void PutWhole(Columns c, const std::optional<long>& n, const char* what, bool year) {
+  void PutYear(Columns c, const std::optional<long>& n, const char* what) {
+    if (!n) return;
+    if (*n < 1000 || *n > 9999) Fail(what, std::to_string(*n) + " is no year of 4 digits");
+    PutRight(c, std::to_string(*n));
+  }
+
+  // A star number ending in the field's last column, the letters of its
+  // component after it (the first of them in the blank column that follows,
+  // as the catalogue writes "10361J").
+  void PutStarNumber(Columns c, const std::optional<long>& n, const std::string& letters,
+                     const char* what) {
     if (!n) return;
     const std::string s = std::to_string(*n);
-    const bool fits =
-        year ? (*n >= 1000 && *n <= 9999) : (*n > 0 && s.size() <= c.last - c.first + 1);
-    if (!fits)
-      Fail(what, std::to_string(*n) + (year ? " is no year of 4 digits" : " does not fit"));
-    PutRight(c, s);
+    if (*n <= 0 || s.size() > c.last - c.first + 1) Fail(what, s + " does not fit");
+    if (!std::all_of(letters.begin(), letters.end(), IsLetter) ||
+        s.size() + letters.size() > c.last - c.first + 2)
+      Fail(what, s + " with the component " + ShownText(letters) + " does not fit");
+    PutRight({c.first, letters.empty() ? c.last : c.last + 1}, s + letters);
   }
 
   // A number with its point in the ruler's column, moved the least needed to
@@ -331,12 +417,16 @@ class LineWriter {
     if (const char* problem = RangeProblem(field.range, n->value))
       Fail(field.name, CatalogueNumberText(*n) + " " + problem);
     const std::string s = CatalogueNumberText(*n);
-    const std::size_t width = field.columns.last - field.columns.first + 1;
+    // A number with more digits before its point than the field has room
+    // for runs into the blank column to its left, as the catalogue writes it.
+    const std::size_t first = field.columns.first - (field.spills ? 1 : 0);
+    const std::size_t width = field.columns.last - first + 1;
     if (s.size() > width)
       Fail(field.name, s + " is wider than its " + std::to_string(width) + " columns");
     const std::size_t integerPart = s.find('.');
-    std::size_t start = field.point > field.columns.first + integerPart ? field.point - integerPart
-                                                                        : field.columns.first;
+    std::size_t start = field.point >= field.columns.first + integerPart
+                            ? field.point - integerPart
+                            : std::max(first, field.point - std::min(field.point, integerPart));
     start = std::min(start, field.columns.last + 1 - s.size());
     Put(start, s);
   }
@@ -354,7 +444,9 @@ class LineWriter {
         Fail(number.name, "the flag " + ShownText(std::string(1, flag)) + " is no flag character");
     Put(c.first, m.before);
     Put(c.last, m.after);
-    PutNumber(number, m.value);
+    NumberField within = number;
+    within.columns = MagnitudeColumns(c, m);
+    PutNumber(within, m.value);
   }
 
   std::string Finish() const { return TrimRight(text_); }
@@ -399,7 +491,7 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
   o.lineNumber = lineNumber;
 
   const std::string_view position = r.Field(kPosition);
-  if (!Trim(position).empty()) {
+  if (!Unknown(position)) {
     Extended ra = 0;
     Extended dec = 0;
     if (!ParseCataloguePosition(position, &ra, &dec))
@@ -411,15 +503,15 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
     o.raDegrees = ra;
     o.decDegrees = dec;
   }
-  const std::string_view wds = Trim(r.Field(kWds));
+  const std::string_view wds = Known(r.Field(kWds));
   if (!wds.empty() && !IsWdsDesignation(wds))
     r.Fail(kWds, "a WDS designation is 5 digits, a sign and 4 digits (\"00014+3937\"), not " +
                      ShownText(wds));
   o.wds = std::string(wds);
-  o.discoverer = TrimRight(r.Field(kDiscoverer));
-  o.ads = r.CatalogueNumberField(kAds, "an ADS number");
-  o.hd = r.CatalogueNumberField(kHd, "an HD number");
-  o.hip = r.CatalogueNumberField(kHip, "a HIP number");
+  o.discoverer = Unknown(r.Field(kDiscoverer)) ? "" : TrimRight(r.Field(kDiscoverer));
+  o.ads = r.StarNumber(kAds, "an ADS number", &o.adsLetters);
+  o.hd = r.StarNumber(kHd, "an HD number", &o.hdLetters);
+  o.hip = r.StarNumber(kHip, "a HIP number", &o.hipLetters);
   o.magnitude1 = r.Magnitude(kMagnitude1, kMagnitude1Number);
   o.magnitude2 = r.Magnitude(kMagnitude2, kMagnitude2Number);
 
@@ -446,17 +538,17 @@ CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& file
 
   o.equinox = r.Year(kEquinox, "the equinox");
   o.lastObservation = r.Year(kLastObservation, "the last observation");
-  o.grade = r.At(kGradeColumn);
+  o.grade = r.At(kGradeColumn) == '.' ? ' ' : r.At(kGradeColumn);
   if (!IsGrade(o.grade))
     r.Fail({kGradeColumn, kGradeColumn}, "the grade is 1 ... 5, 8, 9 or blank, not " +
                                              ShownText(r.Field({kGradeColumn, kGradeColumn})));
-  const char notes = r.At(kNotesColumn);
+  const char notes = r.At(kNotesColumn) == '.' ? ' ' : r.At(kNotesColumn);
   if (notes != ' ' && notes != 'n')
     r.Fail({kNotesColumn, kNotesColumn}, "the notes flag is \"n\" or blank, not " +
                                              ShownText(r.Field({kNotesColumn, kNotesColumn})));
   o.notes = notes == 'n';
-  o.reference = TrimRight(r.Field(kReference));
-  o.figureFile = TrimRight(r.Field(kFigureFile));
+  o.reference = Unknown(r.Field(kReference)) ? "" : TrimRight(r.Field(kReference));
+  o.figureFile = Unknown(r.Field(kFigureFile)) ? "" : TrimRight(r.Field(kFigureFile));
   return o;
 }
 
@@ -515,9 +607,9 @@ std::string FormatCatalogueLine(const CatalogueOrbit& o) {
     w.Put(kWds.first, o.wds);
   }
   w.PutLeft(kDiscoverer, o.discoverer, "the discoverer designation");
-  w.PutWhole(kAds, o.ads, "the ADS number", false);
-  w.PutWhole(kHd, o.hd, "the HD number", false);
-  w.PutWhole(kHip, o.hip, "the HIP number", false);
+  w.PutStarNumber(kAds, o.ads, o.adsLetters, "the ADS number");
+  w.PutStarNumber(kHd, o.hd, o.hdLetters, "the HD number");
+  w.PutStarNumber(kHip, o.hip, o.hipLetters, "the HIP number");
   w.PutMagnitude(kMagnitude1, kMagnitude1Number, o.magnitude1);
   w.PutMagnitude(kMagnitude2, kMagnitude2Number, o.magnitude2);
 
@@ -533,8 +625,8 @@ std::string FormatCatalogueLine(const CatalogueOrbit& o) {
   w.PutElement(kEccentricity, kEccentricityError, o.eccentricity);
   w.PutElement(kOmega, kOmegaError, o.omega);
 
-  w.PutWhole(kEquinox, o.equinox, "the equinox", true);
-  w.PutWhole(kLastObservation, o.lastObservation, "the last observation", true);
+  w.PutYear(kEquinox, o.equinox, "the equinox");
+  w.PutYear(kLastObservation, o.lastObservation, "the last observation");
   if (!IsGrade(o.grade)) LineWriter::Fail("the grade", ShownText(std::string(1, o.grade)));
   w.Put(kGradeColumn, o.grade);
   if (o.notes) w.Put(kNotesColumn, 'n');

@@ -22,9 +22,15 @@
 //   206-213 omega                                  215-222 its error
 //   224-227 equinox   229-232 last observation   234 grade   236 notes flag
 //   238-245 reference code                         247-264 file of the figure
-// The other columns are blank. Numbers are decimal, unsigned (magnitudes may
+// The other columns are blank, but for what the published catalogue puts in
+// them: the first digit of an element or its error with more digits before
+// the point than its field has room for (an error of P of 4 digits after the
+// unit flag, a T in days of 6 digits) in the blank column to its left, and
+// the letter naming a component after an ADS, HD or HIP number ("10361J") in
+// the one to its right. Numbers are decimal, unsigned (magnitudes and a may
 // carry a minus sign), written with their decimal point in the column of the
-// catalogue's ruler where they fit; "." or a blank field is a value not given.
+// catalogue's ruler where they fit; "." or a blank field is a value not
+// given, in every field (designations and star numbers too).
 // Units: P in years (y), days (d), centuries (c) or hours (h); a in arcsec (a)
 // or milliarcsec (m); T a year (y) or a Julian date less 2400000 (d).
 
@@ -70,6 +76,11 @@ struct CatalogueOrbit {
   std::optional<long> ads;
   std::optional<long> hd;
   std::optional<long> hip;
+  // The letters after a star number that name a component ("J" of HD
+  // "10361J"); empty for most.
+  std::string adsLetters;
+  std::string hdLetters;
+  std::string hipLetters;
   CatalogueMagnitude magnitude1;
   CatalogueMagnitude magnitude2;
 
@@ -78,14 +89,15 @@ struct CatalogueOrbit {
   // value nor flag reads as years, arcsec, a year).
   CatalogueElement period;  // > 0
   PeriodUnit periodUnit = PeriodUnit::kYears;
-  CatalogueElement axis;  // semi-major axis, > 0
+  CatalogueElement axis;  // semi-major axis, not 0; negative in some astrometric
+                          // orbits (of the photocentre), taken as it stands
   AxisUnit axisUnit = AxisUnit::kArcsec;
   CatalogueElement inclination;  // degrees, [0, 180]
   CatalogueElement node;         // degrees, [0, 360]
   bool nodeQuadrantUnknown = false;
   CatalogueElement periastron;  // T
   PeriastronUnit periastronUnit = PeriastronUnit::kYear;
-  CatalogueElement eccentricity;  // [0, 1)
+  CatalogueElement eccentricity;  // >= 0; below 1 in a whole orbit (WholeOrbitProblem)
   CatalogueElement omega;         // degrees, [0, 360]
 
   std::optional<long> equinox;          // a year of 4 digits; nothing when blank
@@ -112,7 +124,8 @@ inline constexpr std::size_t kCatalogueLineWidth = 264;
 // missing or not one of its letters, a position, a designation or a catalogue
 // number of the wrong form.
 // Notes: a value is read as written, whatever column its decimal point is
-// in; a field of blanks reads as a value not given.
+// in; a field of blanks or "." reads as a value not given. A line read need
+// not hold a whole orbit (WholeOrbitProblem says what it lacks).
 CatalogueOrbit ParseCatalogueLine(std::string_view line, const std::string& fileName,
                                   long lineNumber);
 

@@ -18,6 +18,12 @@ constexpr Extended kDaysPerJulianYear = 365.25L;
 // Julian date of J2000.0 and the catalogue's origin of Julian dates in days (JD - 2400000).
 constexpr Extended kJulianDateJ2000 = 2451545.0L;
 constexpr Extended kCatalogueJulianDateOrigin = 2400000.0L;
+// A T in days of six digits before the point is a whole Julian date
+// without its leading "2" (451786.408 for JD 2451786.408): no periastron of
+// the catalogue lies beyond JD 2500000 (the year 2132), where the usual
+// origin would put it.
+constexpr Extended kSixDigitJulianDates = 100000;
+constexpr Extended kSixDigitJulianDateOrigin = 2000000.0L;
 
 // Julian years of 365.25 days from J2000.0 (JD 2451545.0) on: 2000 + (JD - 2451545) / 365.25.
 Extended JulianYearOf(Extended julianDate) {
@@ -99,12 +105,19 @@ EphemerisOrbit EphemerisOrbitOfCatalogue(const CatalogueOrbit& line) {
   el.node = Required(line, line.node, "node");
   el.T = Required(line, line.periastron, "epoch of periastron (T)");
   if (line.periastronUnit == PeriastronUnit::kJulianDate) {
-    el.T = JulianYearOf(el.T + kCatalogueJulianDateOrigin);
+    el.T = JulianYearOf(el.T + (el.T >= kSixDigitJulianDates ? kSixDigitJulianDateOrigin
+                                                             : kCatalogueJulianDateOrigin));
     orbit.scale = EpochScale::kBesselianDates;
   }
   el.e = Required(line, line.eccentricity, "eccentricity (e)");
   el.omega = Required(line, line.omega, "argument of periastron (omega)");
   // Epochs count from T, where the orbit's phase is known exactly.
   orbit.model = MakeOrbitModel(el, el.T);
+  // A negative a (of some astrometric orbits, the photocentre's) is taken
+  // as it stands: every position scaled by it, so turned by 180 degrees.
+  if (el.a < 0) {
+    ThieleInnesConstants& c = orbit.model.record.coefficients;
+    c = {-c.sinCoefX, -c.cosCoefX, -c.sinCoefY, -c.cosCoefY};
+  }
   return orbit;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "errors/element_digits.hpp"
 #include "errors/element_error_texts.hpp"
 #include "text/quoted_value.hpp"
 #include "text/text_table.hpp"
@@ -20,7 +21,7 @@ std::string ElementTable(const ElementErrors& e) {
                    {std::string(kPlusMinus) + " " + kSigma, ColumnAlign::kLeft},
                    {"unit", ColumnAlign::kLeft}});
   for (int k = 0; k < kElementCount; ++k) {
-    const QuotedValue q = QuoteWithError(e.values[k], e.sigma[k]);
+    const QuotedValue q = QuoteWithError(e.values[k], e.sigma[k], kElementLeastDecimals[k]);
     table.AddRow(
         {kElementNames[k], q.value, std::string(kPlusMinus) + " " + q.error, kElementUnits[k]});
   }

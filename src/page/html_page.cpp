@@ -1,9 +1,11 @@
 #include "page/html_page.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <vector>
 
+#include "errors/element_digits.hpp"
 #include "errors/element_error_texts.hpp"
 #include "page/html_page_style.hpp"
 #include "text/markup_text.hpp"
@@ -124,11 +126,12 @@ void RowOf(Html& html, std::string_view label, const std::string& value, std::st
 }
 
 // A row of a value with its error, as orbit-tools errors quotes them: the
-// error to two significant digits, the value to its place; "not
-// determined" in place of an infinite error.
+// error to two significant digits, the value to its place but never to
+// fewer than leastDecimals; "not determined" in place of an infinite error.
 std::string QuotedRow(std::string_view attributes, std::string_view label, Extended value,
-                      Extended error, std::string_view unit) {
-  const QuotedValue q = QuoteWithError(value, error);
+                      Extended error, std::string_view unit,
+                      int leastDecimals = kNoLeastDecimals) {
+  const QuotedValue q = QuoteWithError(value, error, leastDecimals);
   const std::string sigma =
       std::isfinite(error) ? std::string(kPlusMinus) + " " + q.error : q.error;
   return "<tr" + std::string(attributes.empty() ? "" : " ") + std::string(attributes) +
@@ -163,9 +166,11 @@ void ElementsTable(Html& html, const PairPage& page) {
                                              "node \xCE\xA9",
                                              "periastron argument \xCF\x89"};
   const char* const units[kElementCount] = {"yr", "yr", "", kArcsec, kDegree, kDegree, kDegree};
-  // Without errors, the places a published orbit shows.
+  // Without errors, the places a published orbit shows, and never fewer
+  // than with them.
   const int plainDecimals[kElementCount] = {
-      DecimalsForDigits(el.P, 6), 4, 4, DecimalsForDigits(el.a, 5), 2, 2, 2};
+      std::max(DecimalsForDigits(el.P, 6), kElementLeastDecimals[kElementP]), 4, 4,
+      std::max(DecimalsForDigits(el.a, 5), kElementLeastDecimals[kElementA]), 2, 2, 2};
   html.Line("<table class=\"elements\">");
   html.Line("<caption>Elements</caption>");
   html.Line(std::string("<thead><tr><th scope=\"col\" class=\"label\">element</th>"
@@ -176,7 +181,8 @@ void ElementsTable(Html& html, const PairPage& page) {
   for (int k = 0; k < kElementCount; ++k) {
     const std::string key = std::string("data-element=\"") + kElementNames[k] + "\"";
     if (page.errors) {
-      html.Line(QuotedRow(key, labels[k], page.errors->values[k], page.errors->sigma[k], units[k]));
+      html.Line(QuotedRow(key, labels[k], page.errors->values[k], page.errors->sigma[k], units[k],
+                          kElementLeastDecimals[k]));
       continue;
     }
     const Extended value = ElementVectorOf(el)[k];

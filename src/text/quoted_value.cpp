@@ -38,10 +38,15 @@ int DecimalsForTwoDigits(Extended x) {
   return decimals;
 }
 
-QuotedValue QuoteWithError(Extended value, Extended error) {
-  if (!std::isfinite(error))
-    return {FixedAt(value, kUndeterminedDecimals), "not determined", kUndeterminedDecimals};
+QuotedValue QuoteWithError(Extended value, Extended error, int leastDecimals) {
+  if (!std::isfinite(error)) {
+    const int decimals = std::max(kUndeterminedDecimals, leastDecimals);
+    return {FixedAt(value, decimals), "not determined", decimals};
+  }
   if (!(error > 0)) return {FixedAt(value, kExactDecimals), std::string(1, '0'), kExactDecimals};
-  const int decimals = std::min(DecimalsForTwoDigits(error), kMostDecimals);
-  return {FixedAt(value, decimals), FixedAt(error, decimals), decimals};
+  const int errorDecimals = std::min(DecimalsForTwoDigits(error), kMostDecimals);
+  // A large error would round the value coarser than the digits that
+  // reproduce it: the value keeps its table's, the error its two digits.
+  const int decimals = std::max(errorDecimals, std::min(leastDecimals, kMostDecimals));
+  return {FixedAt(value, decimals), FixedAt(error, errorDecimals), decimals};
 }

@@ -35,10 +35,14 @@ struct Entry {
   EphemerisOrbit orbit;
 };
 
-std::vector<Entry> Entries(const CatalogueOptions& o) {
+// The entries; *skipped counts the catalogue lines skipped for holding no
+// whole orbit.
+std::vector<Entry> Entries(const CatalogueOptions& o, std::size_t* skipped) {
   std::vector<Entry> entries;
   if (!o.catalogue.file.empty()) {
-    for (CatalogueOrbit line : ChosenCatalogueOrbits(o.catalogue)) {
+    ChosenOrbits chosen = ChosenCatalogueOrbits(o.catalogue);
+    *skipped = chosen.skipped;
+    for (CatalogueOrbit& line : chosen.orbits) {
       if (!o.entry.reference.empty()) line.reference = o.entry.reference;
       if (o.entry.notes) line.notes = true;
       entries.push_back({line, EphemerisOrbitOfCatalogue(line)});
@@ -79,6 +83,7 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
   AddFolderOption(command, o->folder);
   AddOutputOption(command, o->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogue);
+  AddStrictCatalogueOption(command, o->catalogue, catalogue);
   command.get_option("--directory")->excludes(catalogue);
   command
       .add_option("--reference", o->entry.reference,
@@ -101,15 +106,17 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
     std::optional<DirectoryLock> lock;
     // Never while a run rewrites the folder's files.
     if (o->catalogue.file.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
-    const std::vector<Entry> entries = Entries(*o);
+    std::size_t skipped = 0;
+    const std::vector<Entry> entries = Entries(*o, &skipped);
+    const int status = skipped > 0 ? kStatusWarnings : 0;
     if (o->format == "circular") {
       WriteResult(o->output, CircularBlocks(*o, entries));
-      return 0;
+      return status;
     }
     std::vector<CatalogueOrbit> lines;
     for (const Entry& e : entries) lines.push_back(e.line);
     WriteResult(o->output, o->format == "json" ? CatalogueJson(lines) : CatalogueLines(lines));
-    return 0;
+    return status;
   };
 }
 

@@ -63,9 +63,11 @@ void TakePosition(const EphemerisOptions& o, EphemerisOrbit& orbit) {
   if (!o.dec.empty()) orbit.decDegrees = ParseDeclination(o.dec);
 }
 
+// The ephemerides of the orbits; *skipped counts the catalogue lines
+// skipped for holding no whole orbit.
 std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
                                         const std::vector<Extended>& epochs,
-                                        const EquinoxChoice& equinox) {
+                                        const EquinoxChoice& equinox, std::size_t* skipped) {
   std::vector<OrbitEphemeris> result;
   const auto add = [&](EphemerisOrbit orbit) {
     TakePosition(o, orbit);
@@ -73,8 +75,9 @@ std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
     result.push_back({std::move(orbit), std::move(ephemeris)});
   };
   if (!o.catalogue.file.empty()) {
-    for (const CatalogueOrbit& line : ChosenCatalogueOrbits(o.catalogue))
-      add(EphemerisOrbitOfCatalogue(line));
+    const ChosenOrbits chosen = ChosenCatalogueOrbits(o.catalogue);
+    for (const CatalogueOrbit& line : chosen.orbits) add(EphemerisOrbitOfCatalogue(line));
+    *skipped = chosen.skipped;
     return result;
   }
   const PairInfo pair = ReadPairInfo(o.folder);
@@ -96,6 +99,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
   AddFolderOption(command, o->folder);
   AddOutputOption(command, o->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, o->catalogue);
+  AddStrictCatalogueOption(command, o->catalogue, catalogue);
   command.get_option("--directory")->excludes(catalogue);
   command.add_option("--from", o->from, "First epoch, years (with --to)")
       ->check(RealNumber())
@@ -136,7 +140,8 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
     std::optional<DirectoryLock> lock;
     // Never while a run rewrites the folder's files.
     if (o->catalogue.file.empty()) lock.emplace(o->folder.directory, LockMode::kShared);
-    const std::vector<OrbitEphemeris> result = Ephemerides(*o, epochs, equinox);
+    std::size_t skipped = 0;
+    const std::vector<OrbitEphemeris> result = Ephemerides(*o, epochs, equinox, &skipped);
     // The columns of the catalogue and the circulars have no room to say
     // what theta is referred to when it is not the equinox asked for.
     if (o->format == "catalogue" || o->format == "circular")
@@ -144,7 +149,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
         if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
           WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
     WriteResult(o->output, Formatted(o->format, result));
-    return 0;
+    return skipped > 0 ? kStatusWarnings : 0;
   };
 }
 

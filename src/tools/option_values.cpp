@@ -2,6 +2,7 @@
 
 #include "pair/pair_info.hpp"
 #include "platform/run_error.hpp"
+#include "platform/standard_streams.hpp"
 #include "platform/text_reader.hpp"
 
 namespace {
@@ -80,9 +81,9 @@ std::string LinesOf(const std::vector<CatalogueOrbit>& orbits) {
   return "on lines " + std::to_string(first) + " to " + std::to_string(last);
 }
 
-}  // namespace
-
-std::vector<CatalogueOrbit> ChosenCatalogueOrbits(const CatalogueChoice& choice) {
+// The orbit lines chosen, whole or not: each of the file, or the one on
+// --line.
+std::vector<CatalogueOrbit> ChosenLines(const CatalogueChoice& choice) {
   std::vector<CatalogueOrbit> orbits = ReadCatalogueFile(choice.file);
   if (choice.line == 0) return orbits;
   for (CatalogueOrbit& orbit : orbits)
@@ -92,11 +93,38 @@ std::vector<CatalogueOrbit> ChosenCatalogueOrbits(const CatalogueChoice& choice)
                                          " holds no orbit; its orbits are " + LinesOf(orbits));
 }
 
+[[noreturn]] void StopAtSkipped(const SkippedCatalogueLine& line) {
+  StopRun(RunErrorCode::kDataError,
+          line.source + (line.designation.empty() ? "" : ", " + line.designation) +
+              ": no whole orbit (" + line.problem + ")");
+}
+
+}  // namespace
+
+void AddStrictCatalogueOption(CLI::App& command, CatalogueChoice& choice, CLI::Option* file) {
+  command
+      .add_flag("--strict", choice.strict,
+                "Stop at the first line of the --catalogue-line file that holds no whole orbit "
+                "(status 65) instead of naming it and going on")
+      ->needs(file);
+}
+
+ChosenOrbits ChosenCatalogueOrbits(const CatalogueChoice& choice) {
+  CatalogueOrbitsRead read = SplitWholeOrbits(ChosenLines(choice));
+  if (!read.skipped.empty() && (choice.strict || read.whole.empty()))
+    StopAtSkipped(read.skipped.front());
+  for (const SkippedCatalogueLine& line : read.skipped)
+    WriteToStandardError(SkippedLineMessage(line));
+  return {std::move(read.whole), read.skipped.size()};
+}
+
 CatalogueOrbit ChosenCatalogueOrbit(const CatalogueChoice& choice) {
-  std::vector<CatalogueOrbit> orbits = ChosenCatalogueOrbits(choice);
+  std::vector<CatalogueOrbit> orbits = ChosenLines(choice);
   if (orbits.size() > 1)
     StopRun(RunErrorCode::kUsageError, choice.file + " holds " + std::to_string(orbits.size()) +
                                            " orbits, " + LinesOf(orbits) +
                                            "; choose one with --line N");
-  return std::move(orbits.front());
+  CatalogueOrbitsRead read = SplitWholeOrbits(std::move(orbits));
+  if (!read.skipped.empty()) StopAtSkipped(read.skipped.front());
+  return std::move(read.whole.front());
 }

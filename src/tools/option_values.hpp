@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalogue/catalogue_line.hpp"
+#include "catalogue/whole_orbit.hpp"
 #include "platform/extended.hpp"
 
 // Options that several subcommands take, spelled the same everywhere, and
@@ -29,20 +30,33 @@ void AddFormatOption(CLI::App& command, std::string& format, const std::vector<s
 // one on its line N (the line number that messages and listings give as
 // "orbits.txt, line N").
 struct CatalogueChoice {
-  std::string file;  // empty: no --catalogue-line
-  long line = 0;     // 0: no --line
+  std::string file;     // empty: no --catalogue-line
+  long line = 0;        // 0: no --line
+  bool strict = false;  // --strict: a line without a whole orbit stops the run
 };
 
 // Adds both options; returns --catalogue-line, which --line needs.
 CLI::Option* AddCatalogueLineOption(CLI::App& command, CatalogueChoice& choice);
+// Adds --strict (for the commands that compute every orbit of a file).
+void AddStrictCatalogueOption(CLI::App& command, CatalogueChoice& choice, CLI::Option* file);
 
-// The orbits chosen: each orbit of the file (ReadCatalogueFile), or the
-// one on --line. A --line that holds no orbit (a blank line, the header,
-// beyond the end) stops the run with the usage error, naming the lines that
-// do.
-std::vector<CatalogueOrbit> ChosenCatalogueOrbits(const CatalogueChoice& choice);
+// The whole orbits chosen, and how many lines were skipped.
+struct ChosenOrbits {
+  std::vector<CatalogueOrbit> orbits;
+  std::size_t skipped = 0;
+};
 
-// The one orbit a figure draws: the one on --line, or the only orbit of the
-// file; a file of several without --line stops the run with the usage
-// error, naming their lines.
+// The orbits chosen: each whole orbit of the file (ReadCatalogueFile,
+// SplitWholeOrbits), or the one on --line. Each line without a whole orbit
+// is named on standard error (SkippedLineMessage) and skipped; with
+// --strict, or on --line, or when no line of the file holds a whole orbit,
+// such a line stops the run with the data error naming it. A --line that
+// holds no orbit line at all (a blank line, the header, beyond the end)
+// stops the run with the usage error, naming the lines that do.
+ChosenOrbits ChosenCatalogueOrbits(const CatalogueChoice& choice);
+
+// The one orbit a figure draws: the one on --line, or the only orbit line
+// of the file, which must hold a whole orbit (else the data error naming
+// the line); a file of several lines without --line stops the run with the
+// usage error, naming their lines.
 CatalogueOrbit ChosenCatalogueOrbit(const CatalogueChoice& choice);

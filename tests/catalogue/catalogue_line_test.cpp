@@ -219,7 +219,12 @@ TEST(CatalogueLine, WhatNoCatalogueLineHoldsStopsWithFileLineAndColumns) {
       {Edited(line, 82, "    2e5    "), "P is not a number: \"2e5\""},
       {Edited(line, 126, " 180.1  "), "columns 126-133: i must lie in 0 ... 180 degrees"},
       {Edited(line, 144, " 360.5  "), "columns 144-151: the node must lie in 0 ... 360"},
-      {Edited(line, 188, "1.0     "), "columns 188-195: e must lie in 0 ... 1, below 1"},
+      {Edited(line, 94, "x"), "column 94: expected a blank between two fields, found \"x\""},
+      {Edited(line, 94, "7 "), "column 94: expected a blank between two fields, found \"7\""},
+      {Edited(line, 51, "7"), "column 51: expected a blank between two fields"},
+      {Edited(line, 46, " 5J2 "), "columns 46-50: an ADS number is a positive whole number"},
+      {Edited(line, 52, " 34J43"), "columns 52-57: an HD number is a positive whole number"},
+      {Edited(line, 106, "   -0.0 "), "columns 106-114: a must not be 0"},
       {Edited(line, 206, " 400.   "), "columns 206-213: omega must lie in 0 ... 360"},
       {Edited(line, 95, "   0.0x9  "), "columns 95-104: the error of P is not a number"},
       {Edited(line, 224, "200 "), "columns 224-227: the equinox is a year of 4 digits"},
@@ -236,6 +241,59 @@ TEST(CatalogueLine, WhatNoCatalogueLineHoldsStopsWithFileLineAndColumns) {
         << stop.message;
     EXPECT_NE(stop.message.find(c.message), std::string::npos)
         << "want: " << c.message << "\n  got: " << stop.message;
+  }
+}
+
+// The published catalogue's ways, each in a line of BU 395 edited: what is
+// read, and the line written again as the catalogue writes it.
+TEST(CatalogueLine, ThePublishedCataloguesWaysReadByTheirColumns) {
+  const std::string line = OrbitLines()[4];  // BU 395
+  const struct {
+    const char* what;
+    std::string line;
+    bool writtenAsRead;  // a "." is written as a blank
+    bool (*check)(const CatalogueOrbit&);
+  } kCases[] = {
+      {"an error of P of four digits after its unit flag", Edited(line, 94, "1349.      "), true,
+       [](const CatalogueOrbit& o) { return o.period.error->value == 1349; }},
+      {"a T in days of six digits", Edited(line, 162, "451786.408   d"), true,
+       [](const CatalogueOrbit& o) {
+         return o.periastron.value->value == 451786.408L && o.periastron.value->decimals == 3 &&
+                o.periastronUnit == PeriastronUnit::kJulianDate;
+       }},
+      {"an HD number with the letter of a component", Edited(line, 52, "  3443J"), true,
+       [](const CatalogueOrbit& o) { return o.hd == 3443 && o.hdLetters == "J"; }},
+      {"an HD number of six digits and a HIP number with letters", Edited(line, 52, "284419B 2941AB"),
+       true,
+       [](const CatalogueOrbit& o) {
+         return o.hd == 284419 && o.hdLetters == "B" && o.hip == 2941 && o.hipLetters == "AB";
+       }},
+      {"a negative a", Edited(line, 106, " -0.667  "), true,
+       [](const CatalogueOrbit& o) { return o.axis.value->value == -0.667L; }},
+      {"e of 1 and above", Edited(line, 187, "16.36   "), true,
+       [](const CatalogueOrbit& o) { return o.eccentricity.value->value == 16.36L; }},
+      {"a magnitude of three digits before the point", Edited(line, 73, "111.13 "), true,
+       [](const CatalogueOrbit& o) { return o.magnitude2.value->value == 111.13L; }},
+      {"\".\" for the ADS, HD and HIP numbers", Edited(line, 46, "    .      .      ."), false,
+       [](const CatalogueOrbit& o) { return !o.ads && !o.hd && !o.hip; }},
+      {"\".\" for the designations, the equinox, the grade and the notes",
+       Edited(Edited(Edited(line, 20, std::string(".") + std::string(10, ' ') + "." + std::string(13, ' ')), 224, "   .    . . ."), 238, ".       "), false,
+       [](const CatalogueOrbit& o) {
+         return o.wds.empty() && o.discoverer.empty() && !o.equinox && !o.lastObservation &&
+                o.grade == ' ' && !o.notes && o.reference.empty();
+       }},
+      {"\".\" for a value and its unit flag", Edited(line, 82, "       .   .  "), false,
+       [](const CatalogueOrbit& o) { return !o.period.value && o.period.error; }},
+  };
+  for (const auto& c : kCases) {
+    const CatalogueOrbit o = ParseCatalogueLine(c.line, "edited", 1);
+    EXPECT_TRUE(c.check(o)) << c.what << "\n" << c.line;
+    const std::string written = FormatCatalogueLine(o);
+    if (c.writtenAsRead) {
+      EXPECT_EQ(written, c.line) << c.what;
+    }
+    const CatalogueOrbit again = ParseCatalogueLine(written, "written", 1);
+    EXPECT_TRUE(c.check(again)) << c.what << "\n" << written;
   }
 }
 
@@ -274,17 +332,23 @@ TEST(CatalogueLine, TheWriterRefusesWhatNoLineCanHold) {
        [](CatalogueOrbit& c) {
          c.period.value = {123456789012.5L, 1};
        },
-       "cannot hold P: 123456789012.5 is wider than its 11 columns"},
+       "cannot hold P: 123456789012.5 is wider than its 12 columns"},
       {"too many decimals",
        [](CatalogueOrbit& c) {
-         c.eccentricity.value = {0.5L, 8};
+         c.eccentricity.value = {0.5L, 9};
        },
-       "cannot hold e: 0.50000000 is wider than its 8 columns"},
-      {"e of a parabola",
+       "cannot hold e: 0.500000000 is wider than its 9 columns"},
+      {"a of 0",
        [](CatalogueOrbit& c) {
-         c.eccentricity.value = {1, 3};
+         c.axis.value = {0, 3};
        },
-       "cannot hold e: 1.000 must lie in 0 ... 1"},
+       "cannot hold a: 0.000 must not be 0"},
+      {"a component of two letters after an HD number of six digits",
+       [](CatalogueOrbit& c) {
+         c.hd = 284419;
+         c.hdLetters = "AB";
+       },
+       "cannot hold the HD number: 284419 with the component \"AB\" does not fit"},
       {"a negative error",
        [](CatalogueOrbit& c) {
          c.axis.error = {-0.1L, 1};

@@ -50,18 +50,31 @@ void CheckOrbit(const CatalogueOrbit& o) {
   FUZZ_CHECK(!o.ads || (*o.ads > 0 && *o.ads <= 99999), "an ADS number of 5 digits");
   FUZZ_CHECK(!o.hd || (*o.hd > 0 && *o.hd <= 999999), "an HD number of 6 digits");
   FUZZ_CHECK(!o.hip || (*o.hip > 0 && *o.hip <= 999999), "a HIP number of 6 digits");
-  CheckNumber(o.magnitude1.value, 5, -kAny, kAny, false, "the first magnitude");
-  CheckNumber(o.magnitude2.value, 5, -kAny, kAny, false, "the second magnitude");
+  // A component's letters only after a number, within the field and the
+  // blank column after it.
+  FUZZ_CHECK(o.adsLetters.empty() || (o.ads && std::to_string(*o.ads).size() +
+                                                      o.adsLetters.size() <= 6),
+             "the letters of an ADS number");
+  FUZZ_CHECK(o.hdLetters.empty() || (o.hd && std::to_string(*o.hd).size() +
+                                                     o.hdLetters.size() <= 7),
+             "the letters of an HD number");
+  FUZZ_CHECK(o.hipLetters.empty() || (o.hip && std::to_string(*o.hip).size() +
+                                                       o.hipLetters.size() <= 7),
+             "the letters of a HIP number");
+  // A magnitude's number may take the columns of the flags it lacks.
+  CheckNumber(o.magnitude1.value, 7, -kAny, kAny, false, "the first magnitude");
+  CheckNumber(o.magnitude2.value, 7, -kAny, kAny, false, "the second magnitude");
 
-  CheckElement(o.period, 11, 10, 0, kAny, false, "P");
+  // Each element and error may take the blank column to its left.
+  CheckElement(o.period, 12, 11, 0, kAny, false, "P");
   FUZZ_CHECK(!o.period.value || o.period.value->value > 0, "P above 0");
-  CheckElement(o.axis, 9, 8, 0, kAny, false, "a");
-  FUZZ_CHECK(!o.axis.value || o.axis.value->value > 0, "a above 0");
-  CheckElement(o.inclination, 8, 8, 0, 180, false, "i in [0, 180]");
-  CheckElement(o.node, 8, 8, 0, 360, false, "the node in [0, 360]");
-  CheckElement(o.periastron, 12, 10, 0, kAny, false, "T");
-  CheckElement(o.eccentricity, 8, 8, 0, 1, true, "e in [0, 1)");
-  CheckElement(o.omega, 8, 8, 0, 360, false, "omega in [0, 360]");
+  CheckElement(o.axis, 10, 9, -kAny, kAny, false, "a");
+  FUZZ_CHECK(!o.axis.value || o.axis.value->value != 0, "a not 0");
+  CheckElement(o.inclination, 9, 9, 0, 180, false, "i in [0, 180]");
+  CheckElement(o.node, 9, 9, 0, 360, false, "the node in [0, 360]");
+  CheckElement(o.periastron, 13, 11, 0, kAny, false, "T");
+  CheckElement(o.eccentricity, 9, 9, 0, kAny, false, "e not negative");
+  CheckElement(o.omega, 9, 9, 0, 360, false, "omega in [0, 360]");
   FUZZ_CHECK(std::string("ydch").find(static_cast<char>(o.periodUnit)) != std::string::npos,
              "a unit of P");
   FUZZ_CHECK(std::string("am").find(static_cast<char>(o.axisUnit)) != std::string::npos,
@@ -87,7 +100,8 @@ bool SameElement(const CatalogueElement& a, const CatalogueElement& b) {
 bool SameOrbit(const CatalogueOrbit& a, const CatalogueOrbit& b) {
   return a.position == b.position && a.raDegrees == b.raDegrees && a.decDegrees == b.decDegrees &&
          a.wds == b.wds && a.discoverer == b.discoverer && a.ads == b.ads && a.hd == b.hd &&
-         a.hip == b.hip && SameNumber(a.magnitude1.value, b.magnitude1.value) &&
+         a.hip == b.hip && a.adsLetters == b.adsLetters && a.hdLetters == b.hdLetters &&
+         a.hipLetters == b.hipLetters && SameNumber(a.magnitude1.value, b.magnitude1.value) &&
          a.magnitude1.before == b.magnitude1.before && a.magnitude1.after == b.magnitude1.after &&
          SameNumber(a.magnitude2.value, b.magnitude2.value) &&
          a.magnitude2.before == b.magnitude2.before && a.magnitude2.after == b.magnitude2.after &&

@@ -33,6 +33,34 @@ TEST(QuotedValue, TwoDigitsOfTheErrorAndTheValueToItsPlace) {
   }
 }
 
+// A table's fixed digits: a large error never rounds the value coarser,
+// a small one shows more; the error keeps its two digits.
+TEST(QuotedValue, NeverCoarserThanTheLeastDecimalsOfItsTable) {
+  const struct {
+    Extended value;
+    Extended error;
+    int least;
+    const char* wantValue;
+    const char* wantError;
+    int decimals;
+  } kCases[] = {
+      {60.3456L, 2376.4L, 2, "60.35", "2400", 2},  // omega of BU 137
+      {1075.634L, 23884, 3, "1075.634", "24000", 3},
+      {0.31688L, 3.0L, 4, "0.3169", "3.0", 4},
+      {68.889186092459L, 0.830349L, 2, "68.89", "0.83", 2},  // the error's place
+      {68.889186092459L, 0.0830349L, 2, "68.889", "0.083", 3},  // finer than the least
+      {-3.14159L, 15.5L, 2, "-3.14", "16", 2},
+  };
+  for (const auto& c : kCases) {
+    const QuotedValue q = QuoteWithError(c.value, c.error, c.least);
+    EXPECT_EQ(q.value, c.wantValue) << static_cast<double>(c.value);
+    EXPECT_EQ(q.error, c.wantError) << static_cast<double>(c.error);
+    EXPECT_EQ(q.decimals, c.decimals);
+  }
+  // Not determined: the value to kUndeterminedDecimals, or more if fixed.
+  EXPECT_EQ(QuoteWithError(1.5L, INFINITY, 8).value, "1.50000000");
+}
+
 TEST(QuotedValue, ErrorsNotDeterminedOrZero) {
   const QuotedValue none = QuoteWithError(68.889186092459L, INFINITY);
   EXPECT_EQ(none.value, "68.889186");

@@ -4,6 +4,7 @@
 // standard parsers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -305,6 +306,56 @@ TEST_F(EphemerisOfTheBundledPair, CommandLinesItCannotTake) {
   const ProgramResult missing = Run({"--epochs", "2027"});
   EXPECT_EQ(missing.exitStatus, 2);
   EXPECT_NE(missing.err.find("output.txt"), std::string::npos) << missing.err;
+}
+
+// A file of lines of which some hold no whole orbit: those are named and
+// skipped, the others computed, and the status warns; --strict stops at the
+// first with the data error, as does a --line that chooses one.
+TEST(EphemerisCommand, LinesWithoutAWholeOrbitAreNamedAndSkipped) {
+  const std::string sample = SourceDir() + "/tests/data/orb6-sample/catalogue-sample.txt";
+  const std::vector<std::string> epochs = {"--epochs", "2005", "--format", "csv"};
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"ephemeris", "--catalogue-line", sample};
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), epochs.begin(), epochs.end());
+    return RunOrbitTools(args, ".");
+  };
+  const ProgramResult all = run({});
+  EXPECT_EQ(all.exitStatus, 1) << all.err;
+  // A header line and one row for each of the 146 whole orbits.
+  EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 147);
+  EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 8) << all.err;
+  for (const char* named :
+       {"catalogue-sample.txt, line 10, 00114+5850 SKW   1Aa,Ab: no whole orbit (no T); skipped\n",
+        "catalogue-sample.txt, line 17, 00360+2959 STF  42AB: no whole orbit (no P, a; e = "
+        "16.36, no ellipse); skipped\n",
+        "catalogue-sample.txt, line 40, 02124+3018 TZ Tri: no whole orbit (no P, node, T, e, "
+        "omega); skipped\n"})
+    EXPECT_NE(all.err.find(named), std::string::npos) << all.err;
+
+  const ProgramResult strict = run({"--strict"});
+  EXPECT_EQ(strict.exitStatus, 65);
+  EXPECT_EQ(strict.out, "");
+  EXPECT_NE(strict.err.find("catalogue-sample.txt, line 10, 00114+5850 SKW   1Aa,Ab: no whole "
+                            "orbit (no T)"),
+            std::string::npos)
+      << strict.err;
+  const ProgramResult chosen = run({"--line", "17"});
+  EXPECT_EQ(chosen.exitStatus, 65);
+  EXPECT_NE(chosen.err.find("line 17, 00360+2959 STF  42AB: no whole orbit (no P, a"),
+            std::string::npos)
+      << chosen.err;
+  // A whole orbit chosen: computed, nothing to warn about.
+  const ProgramResult whole = run({"--strict", "--line", "31"});
+  EXPECT_EQ(whole.exitStatus, 0) << whole.err;
+  EXPECT_NE(whole.out.find("G 34-39,01374+2510,2005,"), std::string::npos) << whole.out;
+  // The catalogue command skips and warns the same way.
+  const ProgramResult lines =
+      RunOrbitTools({"catalogue", "--catalogue-line", sample}, ".");
+  EXPECT_EQ(lines.exitStatus, 1);
+  EXPECT_EQ(std::count(lines.out.begin(), lines.out.end(), '\n'), 146);
+  EXPECT_EQ(RunOrbitTools({"catalogue", "--strict", "--catalogue-line", sample}, ".").exitStatus,
+            65);
 }
 
 }  // namespace
