@@ -131,6 +131,17 @@ OrbitFigure MakeOrbitFigure(const EphemerisOrbit& orbit) {
   return figure;
 }
 
+void AddPreviousOrbit(OrbitFigure& figure, const ReportElements& elements, Extended epochOrigin,
+                      const std::string& source) {
+  const std::string problem = UndrawableBecause(elements);
+  if (!problem.empty())
+    StopRun(RunErrorCode::kDataError,
+            source + ": " + problem + "; only a closed orbit can be drawn");
+  figure.previousPath = SampleApparentOrbit(MakeOrbitModel(elements, epochOrigin));
+  figure.previousSource = source;
+  for (const SkyPoint& p : figure.previousPath) figure.bounds.Include(p);
+}
+
 SkySegment LineThroughPrimary(Extended angle, const SkyBox& box) {
   if (box.Empty()) return {};
   const SineCosine direction = SineAndCosine(angle * kPi / 180);

@@ -48,6 +48,11 @@ struct OrbitFigure {
   // For an orbit drawn alone from a catalogue line: where it is from
   // ("orbits.txt, line 9"); empty for the orbit of a run.
   std::string orbitSource;
+  // A previous orbit drawn dashed beside this one (the published orbit an
+  // update corrects): its closed path as `path` samples it, and where it is
+  // from; an empty path: none.
+  std::vector<SkyPoint> previousPath;
+  std::string previousSource;
 };
 
 // The figure of an orbit and its measures.
@@ -72,6 +77,15 @@ OrbitFigure MakeOrbitFigure(const PairRun& run);
 // Notes: stops as the figure of elements does for an orbit that is no
 // closed ellipse, naming orbit.source.
 OrbitFigure MakeOrbitFigure(const EphemerisOrbit& orbit);
+
+// Adds a previous orbit to a figure, to be drawn dashed, and widens the
+// bounds to hold it.
+//   elements     its seven elements as a report prints them
+//   epochOrigin  the figure's (the measures' epoch origin)
+//   source       where it is from, for the figure's text and messages
+// Stops as MakeOrbitFigure does for an orbit that is no closed ellipse.
+void AddPreviousOrbit(OrbitFigure& figure, const ReportElements& elements, Extended epochOrigin,
+                      const std::string& source);
 
 // Where a line through the primary leaves a box.
 //   angle  position angle of the line, degrees (the line runs both ways)

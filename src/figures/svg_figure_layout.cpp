@@ -95,8 +95,10 @@ OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure) {
   sky.mostNorth += margin;
 
   layout.frame.left = kOrbitLeftMargin;
-  // A third line of the heading says where an orbit drawn alone is from.
-  layout.frame.top = kOrbitTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight);
+  // A further line of the heading says where an orbit drawn alone is from,
+  // another where a previous orbit drawn dashed is from.
+  layout.frame.top = kOrbitTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight) +
+                     (figure.previousPath.empty() ? 0 : kSubtitleLineHeight);
   layout.frame.width = kFigureWidth - kOrbitLeftMargin - kRightMargin;
   const Extended shape = sky.Width() > 0 ? sky.Height() / sky.Width() : kTallestFrame;
   layout.frame.height =

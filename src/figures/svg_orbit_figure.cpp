@@ -24,6 +24,8 @@ std::string FigureCss() {
   const std::string r = kRoot;
   return SharedFigureCss(kRoot) +
          r + " .orbit { fill: none; stroke: #1d3f8f; stroke-width: 1.6; }\n" +
+         r + " .previous-orbit { fill: none; stroke: #8a5a00; stroke-width: 1.3; "
+             "stroke-dasharray: 6 4; }\n" +
          r + " .node-line { stroke: #5a5a5a; stroke-width: 1.1; stroke-dasharray: 10 3 2 3; }\n" +
          r + " .in-use .oc { stroke: #1d3f8f; stroke-width: 1; }\n" +
          r + " .excluded .oc { stroke: #c8102e; stroke-width: 1; stroke-dasharray: 3 2; }\n" +
@@ -54,6 +56,9 @@ std::vector<std::string> ElementLines(const OrbitFigure& figure) {
   std::vector<std::string> lines = {first, second};
   if (!figure.orbitSource.empty())
     lines.push_back("from " + ShortenedAtStart(AsUtf8(figure.orbitSource), kLongestSource));
+  if (!figure.previousPath.empty())
+    lines.push_back("dashed: previous orbit, " +
+                    ShortenedAtStart(AsUtf8(figure.previousSource), kLongestSource));
   return lines;
 }
 
@@ -129,6 +134,10 @@ void DrawLegend(SvgCanvas& canvas, const OrbitFigure& figure, const OrbitFigureL
   DrawLegendEntry(canvas, at(k++), "computed orbit", "", [&](PagePoint c) {
     canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "orbit");
   });
+  if (!figure.previousPath.empty())
+    DrawLegendEntry(canvas, at(k++), "previous orbit", "", [&](PagePoint c) {
+      canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "previous-orbit");
+    });
   DrawLegendEntry(canvas, at(k++), "line of nodes", "", [&](PagePoint c) {
     canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "node-line");
   });
@@ -173,10 +182,14 @@ std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
   const SkySegment nodes = LineThroughPrimary(figure.nodeAngle, sky.ShownSky());
   canvas.Line(sky(nodes.from), sky(nodes.to), "node-line");
 
-  std::vector<PagePoint> path;
-  path.reserve(figure.path.size());
-  for (const SkyPoint& p : figure.path) path.push_back(sky(p));
-  canvas.ClosedPath(path, "orbit");
+  auto drawPath = [&](const std::vector<SkyPoint>& points, const char* className) {
+    std::vector<PagePoint> path;
+    path.reserve(points.size());
+    for (const SkyPoint& p : points) path.push_back(sky(p));
+    canvas.ClosedPath(path, className);
+  };
+  if (!figure.previousPath.empty()) drawPath(figure.previousPath, "previous-orbit");
+  drawPath(figure.path, "orbit");
 
   for (const FigureMeasure& m : figure.measures) {
     canvas.BeginGroup(m.inUse ? "measure in-use" : "measure excluded");

@@ -35,6 +35,9 @@ struct FitDataType {
   std::string name;      // for outputs: "positions", "rv_primary", "rv_secondary"
   Eigen::Index size = 0;  // residuals it gives (2 per position, 1 per velocity)
   long measures = 0;     // measures they come from (n of the outputs)
+  // True when the sigma of the residuals are absolute errors (the measures'
+  // own), false when they are relative weights only.
+  bool absoluteSigma = false;
   // Writes the `size` normalised residuals at the parameters `values` (all
   // the model's parameters, fixed ones included) into `out`, which has
   // `size` rows. Any values may be asked for; a residual that cannot be

@@ -142,6 +142,13 @@ FitResult FitLocal(const FitModel& model, const FitOptions& options) {
   Eigen::Index rows = 0;
   for (const FitDataType& data : model.data) rows += data.size;
   result.degreesOfFreedom = static_cast<long>(rows - freeCount);
+  if (options.absoluteSigma)
+    for (const FitDataType& data : model.data)
+      if (!data.absoluteSigma)
+        StopRun(RunErrorCode::kUsageError,
+                "--absolute-sigma: the " + data.name +
+                    " carry relative weights, not absolute sigma; their covariance is scaled by "
+                    "the unit-weight variance");
   if (result.degreesOfFreedom <= 0 && !options.absoluteSigma)
     StopRun(RunErrorCode::kDataError,
             "the fit has " + std::to_string(rows) + " residuals for " + std::to_string(freeCount) +

@@ -84,7 +84,9 @@ struct FitResult {
 // values are returned with no covariance (free empty of rows). A model
 // without free parameters gives its values, chi^2 and kConverged.
 // Notes: stops the run with the data error when nu <= 0 and the sigma are
-// not absolute (the unit-weight variance needs nu > 0), naming the numbers.
+// not absolute (the unit-weight variance needs nu > 0), naming the numbers,
+// and with the usage error when absolute sigma are asked for and a data
+// type has relative ones only, naming it.
 FitResult FitLocal(const FitModel& model, const FitOptions& options = {});
 
 // The fitted value of the parameter called `name` (exactly or in lower

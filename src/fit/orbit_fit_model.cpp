@@ -60,6 +60,12 @@ ElementVector ElementsOfValues(const FitVector& values) {
   return elements;
 }
 
+ElementVector FittedElements(const FitResult& fit) {
+  ElementVector elements{};
+  for (int k = 0; k < kElementCount; ++k) elements[k] = fit.parameters[static_cast<std::size_t>(k)].value;
+  return elements;
+}
+
 FitModel OrbitFitModel(const ElementVector& start) {
   FitModel model;
   for (int k = 0; k < kElementCount; ++k)
@@ -113,6 +119,7 @@ FitDataType PositionData(const ObservationSet& set, const std::vector<Extended>&
   data.name = "positions";
   data.size = 2 * inUse;
   data.measures = inUse;
+  data.absoluteSigma = !sigma.empty();
   data.residuals = [shared, inverse](const FitVector& values, Eigen::Ref<FitVector> out) {
     const OrbitModel model =
         MakeOrbitModel(ReportElementsOf(ElementsOfValues(values)), shared->epochOrigin);

@@ -4,6 +4,7 @@
 
 #include "errors/element_errors.hpp"
 #include "fit/fit_model.hpp"
+#include "fit/local_fit.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 
@@ -30,6 +31,10 @@ FitModel OrbitFitModel(const ElementVector& start);
 // The elements of a fit's values (their first seven).
 ElementVector ElementsOfValues(const FitVector& values);
 
+// The fitted elements of a fit of an orbit model (its first seven
+// parameters).
+ElementVector FittedElements(const FitResult& fit);
+
 // The positions of the measures in use of a set as a data type: for each,
 // in index order, dRho / sigma and arc / sigma (arc = dTheta rho_obs in
 // arcsec, as the report takes it), against the orbit of the values' first
@@ -41,7 +46,8 @@ ElementVector ElementsOfValues(const FitVector& values);
 //          run's weights instead, sigma_i = 1 / (k w_i) with k the
 //          reciprocal of their mean (the report's residuals k w dRho,
 //          relative: the fit is then scaled by its unit-weight variance)
-// Named "positions"; 2 residuals and 1 measure per measure in use.
+// Named "positions"; 2 residuals and 1 measure per measure in use; its
+// sigma absolute exactly when given.
 // Notes: a sigma that is not above 0 or a count that is not the set's
 // stops the run with the range check error.
 FitDataType PositionData(const ObservationSet& set, const std::vector<Extended>& sigma = {});

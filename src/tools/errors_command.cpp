@@ -4,11 +4,16 @@
 #include <string>
 
 #include "errors/element_errors.hpp"
+#include "fit/fit_output.hpp"
+#include "fit/local_fit.hpp"
+#include "fit/orbit_fit_model.hpp"
+#include "tools/fit_options.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "errors/errors_listing.hpp"
 #include "text/json_output.hpp"
 #include "platform/directory_lock.hpp"
+#include "platform/run_error.hpp"
 #include "platform/progress_line.hpp"
 #include "tools/subcommand.hpp"
 
@@ -23,7 +28,20 @@ struct ErrorsRequest {
   bool gaussian = false;
   int threads = 0;
   std::string parallax;  // as given; empty: from pair.txt
+  FitChoice fit;         // --fix and the start of its fit
 };
+
+// The errors with parameters held fixed: the local fit of the run's
+// measures (with the run's exclusions and weights) from the chosen start.
+std::string FixedErrorsResult(const ErrorsRequest& request, const PairRun& run) {
+  const FitStart start = ChosenFitStart(request.fit, request.folder);
+  FitModel model = OrbitFitModel(start.elements);
+  model.data.push_back(PositionData(*run.measures.set));
+  ApplyFixedValues(model, ChosenFixedValues(request.fit));
+  const FitResult fit = FitLocal(model, {request.fit.absoluteSigma});
+  return request.json ? FitResultJson(fit, start.source).dump(2) + "\n"
+                      : FitListing(fit, start.source);
+}
 
 SubcommandAction AddErrorsOptions(CLI::App& command) {
   auto request = std::make_shared<ErrorsRequest>();
@@ -55,10 +73,21 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
             return ParseParallax(text) ? std::string() : std::string(kParallaxForm);
           },
           ""));
+  AddFitOptions(command, request->fit);
   return [request] {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(request->folder.directory, LockMode::kShared);
     const PairRun run = ReadFinishedRun(request->folder);
+    const bool fitted = !request->fit.fix.empty() || request->fit.absoluteSigma ||
+                        ChosenStartKind(request->fit) != StartKind::kRun;
+    if (fitted) {
+      if (request->monteCarlo > 0)
+        StopRun(RunErrorCode::kUsageError,
+                "--monte-carlo refits all seven elements; it does not go with --fix, --start, "
+                "--catalogue-line or --absolute-sigma");
+      WriteResult(request->output, FixedErrorsResult(*request, run));
+      return 0;
+    }
     ElementErrorOptions options;
     options.parallax = request->parallax.empty() ? ReadPairInfo(request->folder).parallax
                                                  : ParseParallax(request->parallax);

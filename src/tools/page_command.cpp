@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -6,12 +7,14 @@
 #include "page/pair_page.hpp"
 #include "page/html_page.hpp"
 #include "platform/directory_lock.hpp"
+#include "tools/fit_options.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
 
 struct PageOptions {
   PairFolder folder;
+  CompareChoice compare;  // a previous orbit the orbit figure draws dashed
   std::string output;
 };
 
@@ -19,10 +22,15 @@ SubcommandAction AddPageOptions(CLI::App& command) {
   auto options = std::make_shared<PageOptions>();
   AddFolderOption(command, options->folder);
   AddOutputOption(command, options->output);
+  AddCompareOptions(command, options->compare);
   return [options] {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(options->folder.directory, LockMode::kShared);
-    WriteResult(options->output, PairPageHtml(ReadPairPage(options->folder)));
+    PairPage page = ReadPairPage(options->folder);
+    if (const std::optional<FitStart> previous = ChosenPreviousOrbit(options->compare, page.info))
+      AddPreviousOrbit(page.orbit, ReportElementsOf(previous->elements),
+                       page.run.model->epochOrigin, previous->source);
+    WriteResult(options->output, PairPageHtml(page));
     return 0;
   };
 }

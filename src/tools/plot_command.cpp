@@ -11,6 +11,7 @@
 #include "figures/svg_canvas.hpp"
 #include "figures/svg_orbit_figure.hpp"
 #include "platform/directory_lock.hpp"
+#include "tools/fit_options.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -19,6 +20,7 @@ namespace {
 struct PlotOptions {
   PairFolder folder;
   CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]: the orbit alone
+  CompareChoice compare;      // a previous orbit drawn dashed
   std::string output;
 };
 
@@ -28,6 +30,8 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
   AddOutputOption(command, options->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, options->catalogue);
   command.get_option("--directory")->excludes(catalogue);
+  AddCompareOptions(command, options->compare);
+  command.get_option("--compare-catalogue-line")->excludes(catalogue);
   return [options] {
     if (!options->catalogue.file.empty()) {
       const EphemerisOrbit orbit =
@@ -39,8 +43,13 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(options->folder.directory, LockMode::kShared);
     const PairRun run = ReadFinishedRun(options->folder);
-    const std::string title = PairTitle(ReadPairInfo(options->folder), options->folder);
-    WriteResult(options->output, StandaloneSvg(OrbitFigureSvg(MakeOrbitFigure(run), title)));
+    const PairInfo pair = ReadPairInfo(options->folder);
+    const std::string title = PairTitle(pair, options->folder);
+    OrbitFigure figure = MakeOrbitFigure(run);
+    if (const std::optional<FitStart> previous = ChosenPreviousOrbit(options->compare, pair))
+      AddPreviousOrbit(figure, ReportElementsOf(previous->elements), run.model->epochOrigin,
+                       previous->source);
+    WriteResult(options->output, StandaloneSvg(OrbitFigureSvg(figure, title)));
     return 0;
   };
 }

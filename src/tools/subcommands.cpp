@@ -11,6 +11,7 @@ extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
 extern const Subcommand kImportCommand;
 extern const Subcommand kIndexCommand;
+extern const Subcommand kUpdateCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -20,6 +21,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kResidualsCommand,
       &kPageCommand,
       &kErrorsCommand,
+      &kUpdateCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

@@ -126,9 +126,7 @@ TEST(LocalFit, FixingPAtTheFreeFitsValueReproducesTheOthers) {
   ASSERT_EQ(held.stop, FitStop::kConverged);
   EXPECT_TRUE(held.parameters[kElementP].fixed);
   EXPECT_EQ(held.parameters[kElementP].value, free.parameters[kElementP].value);
-  ElementVector freeElements{};
-  for (int k = 0; k < kElementCount; ++k) freeElements[k] = free.parameters[k].value;
-  const ElementVector steps = DifferenceSteps(freeElements);
+  const ElementVector steps = DifferenceSteps(FittedElements(free));
   for (int k = 1; k < kElementCount; ++k)
     EXPECT_EXT_NEAR(held.parameters[k].value, free.parameters[k].value, 1e3L * steps[k]) << k;
   EXPECT_EXT_REL_NEAR(held.chi2, free.chi2, 1e-10L);

@@ -30,7 +30,8 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
 
 TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
   const char* const kFolders[] = {"text",      "pair",    "check", "errors", "ephemeris",
-                                   "catalogue", "figures", "page",  "imports", "batch", "fit", "combined", "tools"};
+                                   "catalogue", "figures", "page",  "imports", "batch",
+                                   "fit",       "update",  "combined", "tools"};
   long files = 0;
   for (const char* folder : kFolders) {
     for (const fs::directory_entry& entry :
