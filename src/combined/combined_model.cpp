@@ -123,6 +123,7 @@ FitDataType VelocityData(const VelocityFile& velocities, VelocityComponent compo
   data.name = component == VelocityComponent::kPrimary ? "rv_primary" : "rv_secondary";
   data.size = static_cast<Eigen::Index>(points->size());
   data.measures = static_cast<long>(points->size());
+  data.absoluteSigma = true;
   const bool primary = component == VelocityComponent::kPrimary;
   data.residuals = [points, primary, doubleLined](const FitVector& values,
                                                   Eigen::Ref<FitVector> out) {
