@@ -68,10 +68,7 @@ CombinedSolution SolveCombined(const CombinedInputs& in) {
   }
 
   FitModel model = CombinedFitModel(in.start);
-  for (const auto& [index, value] : in.fixed) {
-    model.parameters[static_cast<std::size_t>(index)].value = value;
-    model.parameters[static_cast<std::size_t>(index)].fixed = true;
-  }
+  ApplyFixedValues(model, in.fixed);
   model.data.push_back(PositionData(*in.positions, sigma));
   model.data.push_back(
       VelocityData(*in.velocities, VelocityComponent::kPrimary, in.rvFloor, in.start.doubleLined));

@@ -8,6 +8,7 @@
 #include "combined/combined_model.hpp"
 #include "combined/velocity_file.hpp"
 #include "fit/fit_model.hpp"
+#include "fit/fixed_parameters.hpp"
 #include "fit/local_fit.hpp"
 #include "observations/observation_set.hpp"
 #include "pair/pair_info.hpp"
@@ -30,8 +31,7 @@ struct CombinedInputs {
   std::optional<Parallax> parallax;   // pair.txt's; the masses of a single-lined pair need it
   Extended rvFloor = 0;               // km/s, added in quadrature to every velocity sigma
   bool absoluteSigma = false;         // leave the covariance unscaled
-  // Parameters held fixed: index in the model -> value.
-  std::vector<std::pair<int, Extended>> fixed;
+  std::vector<FixedValue> fixed;  // parameters held fixed (--fix)
 };
 
 // One velocity against the fitted orbit, for the curve and its residuals.

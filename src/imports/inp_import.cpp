@@ -10,26 +10,8 @@ namespace {
 constexpr std::size_t kCodeLength = 8;
 constexpr Extended kLeftOutSigma = 1;  // arcsec
 
-// The start elements of pair.txt in their order, and the published orbit's
-// in the order of its comment lines.
+// The start and published elements of pair.txt, in their order.
 const char* const kStartNames[] = {"P", "T", "e", "a", "i", "Node", "omega", "K1", "K2", "V0"};
-
-PublishedOrbit PublishedOf(const InpFile& inp) {
-  PublishedOrbit orbit;
-  orbit.line = inp.elementsLine;
-  orbit.designation = inp.name;
-  orbit.reference = "header of " + inp.source;
-  for (int k = 0; k < kPublishedElementCount; ++k) {
-    const auto e = inp.elements.find(kPublishedElementNames[static_cast<std::size_t>(k)]);
-    if (e == inp.elements.end()) continue;
-    PublishedElement& element = orbit.elements[static_cast<std::size_t>(k)];
-    element.value = e->second;
-    const std::string name = e->first;
-    if (name == "P" || name == "T") element.unit = "y";
-    if (name == "a") element.unit = "a";
-  }
-  return orbit;
-}
 
 std::string VelocityLine(const InpVelocity& v) {
   const char* component = v.tag == "Va" ? "A" : v.tag == "Vb" ? "B" : nullptr;
@@ -87,7 +69,6 @@ InpImport ImportInp(const InpFile& inp, const std::string& source) {
     for (const char* name : kStartNames)
       if (const auto e = inp.elements.find(name); e != inp.elements.end())
         info.entries.emplace_back(prefix + std::string(name), e->second);
-  if (!inp.elements.empty()) info.orbits.push_back(PublishedOf(inp));
   return out;
 }
 

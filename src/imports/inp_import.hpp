@@ -16,9 +16,10 @@
 //   rv.txt     one line "time V sigma A|B rest" per velocity line (Va is
 //              A, Vb is B; another tag is written as it stands, and rv.txt's
 //              reader skips it), under a comment naming the time scale
-//   pair.txt   name, position, the header's elements as start_NAME and as
-//              published_NAME entries, and as the comment lines of a
-//              published orbit
+//   pair.txt   name, position (decimal degrees), the header's elements as
+//              start_NAME entries (the start of a local fit, --start pair)
+//              and as published_NAME entries (the published orbit, which
+//              update and the figures compare with)
 // A position of sigma >= 1 arcsec keeps its sigma: its weight is then a
 // millionth of the others' or less, and a combined fit leaves it out.
 
