@@ -37,10 +37,11 @@ std::vector<std::string> CombinedNotes(const CombinedSolution& s) {
     notes.push_back("a floor of " + FormatTrimmedFixed(s.rvFloor, 6) +
                     " km/s added in quadrature to every velocity sigma");
   if (s.nodeTurned)
-    notes.push_back("the velocities put the node half a turn from the start's: the labels A and B "
-                    "of rv.txt are the other way round from the positions' (swapped labels give "
-                    "the same chi^2 with K1 <-> K2 and Node, omega + 180 deg), or the start's "
-                    "quadrant was the other one");
+    notes.push_back("the velocities chose the node and omega half a turn from the start's: a "
+                    "visual orbit leaves that open, but if the start's quadrant is known, the "
+                    "labels A and B of rv.txt are the other way round from the positions' "
+                    "(swapped labels give the same \xCF\x87\xC2\xB2 with K1 \xE2\x86\x94 K2 and "
+                    "Node, omega + 180\xC2\xB0)");
   if (s.primaryLighter)
     notes.push_back("the primary (A of rv.txt) comes out lighter than the secondary: are the "
                     "labels A and B swapped?");

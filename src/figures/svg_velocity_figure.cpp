@@ -33,6 +33,7 @@ std::string FigureCss() {
          r + " .curve.primary { stroke: #1d3f8f; }\n" +
          r + " .curve.secondary { stroke: #c8102e; stroke-dasharray: 7 4; }\n" +
          r + " .systemic { stroke: #5a5a5a; stroke-width: 1; stroke-dasharray: 2 3; }\n" +
+         r + " .systemic-label { font-size: 11px; fill: #4a4a4a; }\n" +
          r + " .zero { stroke: #5a5a5a; stroke-width: 1; }\n" +
          r + " .primary .mark { fill: #1d3f8f; stroke: none; }\n" +
          r + " .secondary .mark { fill: #ffffff; stroke: #c8102e; stroke-width: 1.4; }\n" +
@@ -125,6 +126,9 @@ std::string VelocityFigureSvg(const CombinedSolution& s, const std::string& name
   canvas.BeginGroup("panel velocity");
   DrawGrid(canvas, upper, phaseTicks, x, vTicks, y);
   canvas.Line({upper.left, y(v0)}, {upper.Right(), y(v0)}, "systemic");
+  canvas.Text({upper.Right() - 4, y(v0) - 4},
+              "V\xE2\x82\x80 = " + WithMinusSign(FixedText(v0, 2)) + " km/s", "systemic-label",
+              TextAnchor::kEnd);
   std::vector<PagePoint> primary;
   std::vector<PagePoint> secondary;
   for (int k = 0; k <= kCurvePoints; ++k) {
