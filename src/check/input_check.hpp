@@ -49,7 +49,8 @@ struct InputCheck {
 //     every separation above kLargestPlausibleSeparation, all epochs equal,
 //     all positions equal;
 //   notes: the number of measures and what thinning makes of them, the
-//     weights a run gives them.
+//     weights a run gives them;
+//   then, when the folder has rv.txt, the findings of CheckVelocities.
 // Notes:
 //   1. With a token that is not a number, a number beyond the bound, a
 //      byte-order mark or too many measures a run stops on input.txt; the
@@ -57,5 +58,5 @@ struct InputCheck {
 //   2. A missing or unreadable input.txt, and a weight table that a run
 //      would stop on (a missing ref10.res beside vesa3.res, an undefined
 //      class, a standard error <= 0), stop the check with the run's own
-//      status and message.
+//      status and message; so does an rv.txt that cannot be read.
 InputCheck CheckPairInput(const PairFolder& folder);
