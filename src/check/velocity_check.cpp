@@ -17,7 +17,8 @@ std::vector<CheckFinding> CheckVelocities(const VelocityFile& file) {
                                });
   const auto b = static_cast<long>(file.measures.size()) - a;
   findings.push_back({FindingLevel::kNote, file.path, 0,
-                      std::to_string(a) + " velocities of A and " + std::to_string(b) + " of B" +
+                      std::to_string(a) + (a == 1 ? " velocity" : " velocities") + " of A and " +
+                          std::to_string(b) + " of B" +
                           (b == 0 && a > 0 ? " (single-lined)" : "")});
   if (!file.measures.empty())
     findings.push_back({FindingLevel::kNote, file.path, 0,

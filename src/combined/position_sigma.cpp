@@ -62,7 +62,8 @@ std::vector<std::string> MeasureCodes(const ObservationText& text) {
     const long line = m.numbers[2].line;
     if (m.found == 3 && line == m.numbers[0].line && line >= 1 &&
         static_cast<std::size_t>(line) <= lines.size()) {
-      const std::vector<std::string_view> tokens = Tokens(lines[static_cast<std::size_t>(line - 1)]);
+      const std::vector<std::string_view> tokens =
+          Tokens(lines[static_cast<std::size_t>(line - 1)]);
       if (tokens.size() >= 4) code = std::string(tokens[3].substr(0, 8));
     }
     codes.push_back(UpperCaseLatin(code));

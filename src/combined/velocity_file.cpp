@@ -168,7 +168,8 @@ std::string TimeScalesText(const VelocityFile& file) {
                                  [scale](const VelocityMeasure& m) { return m.scale == scale; });
     if (n == 0) continue;
     if (!text.empty()) text += "; ";
-    text += TimeScaleName(scale) + " (" + std::to_string(n) + (n == 1 ? " velocity)" : " velocities)");
+    text += TimeScaleName(scale) + " (" + std::to_string(n) +
+            (n == 1 ? " velocity)" : " velocities)");
   }
   return text.empty() ? "no velocities" : text;
 }
