@@ -53,9 +53,12 @@ struct Rated {
   long line = 0;
 };
 
-// The measures' codes, from the token after rho; "--------" for none.
-std::vector<std::string> MeasureCodes(const ObservationText& text) {
-  const std::vector<std::string_view> lines = TextLines(text.bytes);
+// The measures' codes, from the token after rho; "--------" for none. The
+// measures and their lines come from the text as a run reads it; the codes
+// from the file's own lines, since a run's rewrite of the file cuts what
+// follows the last digit.
+std::vector<std::string> MeasureCodes(const ObservationText& text, std::string_view bytes) {
+  const std::vector<std::string_view> lines = TextLines(bytes);
   std::vector<std::string> codes;
   for (const ScannedMeasure& m : ScanObservationText(text.bytes)) {
     std::string code = kObservationFileRef;
@@ -118,7 +121,8 @@ PositionSigmas ReadPositionSigmas(const PairFolder& folder, const PairMeasures& 
     classOfCode[TableCode(referenceLines[k])] = static_cast<long>(n);
   }
 
-  const std::vector<std::string> codes = MeasureCodes(ReadObservationText(folder));
+  const std::vector<std::string> codes = MeasureCodes(
+      ReadObservationText(folder), ReadAllBytes(folder.directory + "/" + kObservationFileName));
   for (long i = 1; i <= measures.set->obsCount; ++i) {
     const std::string& code = codes[static_cast<std::size_t>(i - 1)];
     std::optional<Rated> rated;

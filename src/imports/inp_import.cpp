@@ -24,14 +24,18 @@ std::string VelocityLine(const InpVelocity& v) {
 }  // namespace
 
 std::string SigmaCode(const std::string& sigma, long number) {
-  if (sigma.size() + 1 > kCodeLength) {
+  if (sigma.size() + 1 > kCodeLength ||
+      sigma.find_first_not_of("0123456789.") != std::string::npos) {
     const std::string digits = std::to_string(number);
     std::string code(kCodeLength - digits.size(), '0');
     code[0] = 'S';
     return code.append(digits);
   }
+  // Ending in a digit: a run's rewrite of input.txt cuts what follows the
+  // file's last digit.
   std::string code = "S" + sigma;
-  code.append(kCodeLength - code.size(), sigma.find('.') == std::string::npos ? '_' : '0');
+  if (sigma.find('.') == std::string::npos && code.size() < kCodeLength) code += '.';
+  code.append(kCodeLength - code.size(), '0');
   return code;
 }
 

@@ -24,9 +24,11 @@
 // millionth of the others' or less, and a combined fit leaves it out.
 
 // The code of a sigma: "S" and the sigma's text padded with zeros to 7
-// characters ("0.0015" is "S0.00150"); eight characters without a blank,
-// as the weight tables compare them. A longer text gets "S" and its
-// number among the distinct sigmas ("S0000003").
+// characters ("0.0015" is "S0.00150", "2" is "S2.00000"); eight characters
+// without a blank, as the weight tables compare them, ending in a digit. A
+// longer text, or one of other characters than digits and a point
+// ("1e-3"), gets "S" and its number among the distinct sigmas
+// ("S0000003").
 std::string SigmaCode(const std::string& sigma, long number);
 
 struct InpImport {

@@ -10,6 +10,7 @@
 #include "combined/combined_solution.hpp"
 #include "imports/inp_import.hpp"
 #include "platform/byte_file.hpp"
+#include <cstdio>
 #include "support/files.hpp"
 
 namespace {
@@ -158,6 +159,33 @@ TEST(CombinedFit, SwappedLabelsAndTheTurnedStartGiveTheSameSolution) {
   ASSERT_TRUE(swapped.masses && plain.masses);
   EXPECT_NEAR(static_cast<double>(swapped.masses->massPrimary.value),
               static_cast<double>(plain.masses->massSecondary.value), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CombinedFit, WithoutTablesThePositionsWeighByTheVisualFitsUnitWeightError) {
+  TempDir dir;
+  ImportInto(dir, "GL765_Balega2007.inp");
+  const CombinedSolution withTables = SolveFromPair(ReadCombinedFolder(PairFolder{dir.path()}));
+  std::remove(dir.File(kClassTableName).c_str());
+  std::remove(dir.File(kReferenceTableName).c_str());
+  const CombinedSolution without = SolveFromPair(ReadCombinedFolder(PairFolder{dir.path()}));
+  ASSERT_FALSE(withTables.visualUnitWeightError.has_value());
+  ASSERT_TRUE(without.visualUnitWeightError.has_value());
+  // Equal weights of about the measures' own 1.5 ... 4 mas.
+  EXPECT_GT(*without.visualUnitWeightError, 0.001L);
+  EXPECT_LT(*without.visualUnitWeightError, 0.004L);
+  EXPECT_EQ(without.positionWeighting.rfind("relative weights (no ", 0), 0u);
+  // The velocities hold the period and the node: the two fits agree within
+  // two sigma.
+  for (const char* name : {"P", "e", "a", "i", "Node", "K1", "K2", "V0"}) {
+    const std::size_t k = static_cast<std::size_t>(ParameterIndex(without.fit.parameters, name));
+    EXPECT_LE(std::fabs(FittedValue(without.fit, name) - FittedValue(withTables.fit, name)),
+              2 * withTables.fit.sigma[k])
+        << name;
+  }
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ TEST(InpFile, FIN379IsReadLineByLine) {
 TEST(InpFile, SigmaCodesAreEightCharactersWithoutBlanks) {
   EXPECT_EQ(SigmaCode("0.0015", 1), "S0.00150");
   EXPECT_EQ(SigmaCode("1.05", 2), "S1.05000");
-  EXPECT_EQ(SigmaCode("2", 3), "S2______");
+  EXPECT_EQ(SigmaCode("2", 3), "S2.00000");
   EXPECT_EQ(SigmaCode("0.000125", 4), "S0000004");
+  EXPECT_EQ(SigmaCode("1e-3", 12), "S0000012");
 }
 
 TEST(InpFile, TheFolderCarriesEachLinesSigmaAndTheStart) {
