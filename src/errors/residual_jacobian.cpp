@@ -47,6 +47,17 @@ ElementVector DifferenceSteps(const ElementVector& elements, Extended scale) {
   return steps;
 }
 
+ResidualVector DifferenceQuotient(const std::function<ResidualVector(Extended value)>& at,
+                                  const ResidualVector& atX, Extended x, Extended step,
+                                  DifferenceStencil stencil) {
+  const Extended sign = stencil == DifferenceStencil::kBackward ? -1 : 1;
+  // The step actually taken: the displaced value less the given one, exact.
+  const Extended h = (x + sign * step) - x;
+  if (stencil == DifferenceStencil::kCentral) return (at(x + h) - at(x - h)) / (2 * h);
+  // h carries the direction, so the one quotient serves both mirrors.
+  return (-3 * atX + 4 * at(x + h) - at(x + 2 * h)) / (2 * h);
+}
+
 ResidualJacobian JacobianOfResiduals(const ObservationSet& set, const ElementVector& elements,
                                      Extended stepScale) {
   ResidualJacobian result;
@@ -58,20 +69,10 @@ ResidualJacobian JacobianOfResiduals(const ObservationSet& set, const ElementVec
     moved[element] = value;
     return WeightedResiduals(set, moved);
   };
-  for (int k = 0; k < kElementCount; ++k) {
-    const Extended x = elements[k];
-    const DifferenceStencil stencil = StencilOfElement(k, x, steps[k]);
-    const Extended sign = stencil == DifferenceStencil::kBackward ? -1 : 1;
-    // The step actually taken: the displaced value less the given one, exact.
-    const Extended h = (x + sign * steps[k]) - x;
-    if (stencil == DifferenceStencil::kCentral) {
-      result.jacobian.col(k) = (at(k, x + h) - at(k, x - h)) / (2 * h);
-    } else {
-      // h carries the direction, so the one quotient serves both mirrors.
-      result.jacobian.col(k) =
-          (-3 * result.residuals + 4 * at(k, x + h) - at(k, x + 2 * h)) / (2 * h);
-    }
-  }
+  for (int k = 0; k < kElementCount; ++k)
+    result.jacobian.col(k) =
+        DifferenceQuotient([&](Extended value) { return at(k, value); }, result.residuals,
+                           elements[k], steps[k], StencilOfElement(k, elements[k], steps[k]));
   return result;
 }
 

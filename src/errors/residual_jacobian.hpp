@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/Core>
+#include <functional>
 
 #include "errors/element_errors.hpp"
 #include "observations/observation_set.hpp"
@@ -44,6 +45,19 @@ enum class DifferenceStencil { kCentral, kForward, kBackward };
 // reach 1; central otherwise and for the other elements.
 //   element  ElementIndex
 DifferenceStencil StencilOfElement(int element, Extended value, Extended step);
+
+// The derivative of residuals along one parameter by the difference
+// quotient of `stencil`: (r(x + h) - r(x - h)) / 2h, or the second-order
+// one-sided (-3 r(x) + 4 r(x + h) - r(x + 2h)) / 2h (h negative for the
+// backward one), with h the exactly representable difference of x + step
+// (x - step backward) and x.
+//   at         the residuals with the parameter at a value (the others
+//              as they are)
+//   atX        the residuals at x itself (the one-sided quotients use it)
+//   x, step    the parameter's value and the step, step > 0
+ResidualVector DifferenceQuotient(const std::function<ResidualVector(Extended value)>& at,
+                                  const ResidualVector& atX, Extended x, Extended step,
+                                  DifferenceStencil stencil);
 
 struct ResidualJacobian {
   ResidualVector residuals;         // at the elements

@@ -38,6 +38,9 @@ struct FitDataType {
   // True when the sigma of the residuals are absolute errors (the measures'
   // own), false when they are relative weights only.
   bool absoluteSigma = false;
+  // The unit of the data ("arcsec", "km/s"): with relative weights the
+  // residuals are in it, and their sum of squares in its square.
+  std::string unit;
   // Writes the `size` normalised residuals at the parameters `values` (all
   // the model's parameters, fixed ones included) into `out`, which has
   // `size` rows. Any values may be asked for; a residual that cannot be

@@ -100,11 +100,23 @@ std::string FitListing(const FitResult& fit, const std::string& start) {
     table.AddRow({p.name, q.value, std::string(kPlusMinus) + " " + q.error, p.unit});
   }
   text += table.Render();
-  for (const FitDataChi2& c : fit.chi2PerType)
+  // Residuals of relative weights keep the unit of the data (arcsec for
+  // positions): their sum of squares is no chi^2 of absolute errors. The
+  // error of unit weight has the unit when every data type shares it.
+  std::string relativeUnit;
+  bool oneUnit = true;
+  for (const FitDataChi2& c : fit.chi2PerType) {
+    if (!c.absoluteSigma) {
+      oneUnit = oneUnit && (relativeUnit.empty() || relativeUnit == c.unit);
+      relativeUnit = c.unit;
+    }
     text += std::string(kChi) + "\xC2\xB2 of the " + c.name + ": " +
-            SignificantText(c.chi2, kSignificantOfUnitWeightError) + " (" +
-            std::to_string(c.measures) + " measures, " + std::to_string(c.residuals) +
-            " residuals)\n";
+            SignificantText(c.chi2, kSignificantOfUnitWeightError) +
+            (c.absoluteSigma || c.unit.empty() ? "" : " " + c.unit + "\xC2\xB2") + " (" +
+            std::to_string(c.measures) +
+            " measures, " + std::to_string(c.residuals) + " residuals" +
+            (c.absoluteSigma ? ", absolute sigma" : ", relative weights") + ")\n";
+  }
   text += std::string(kNu) + " = " + std::to_string(fit.degreesOfFreedom) + ", " + kChi +
           "\xC2\xB2/" + kNu + " = " +
           SignificantText(fit.unitWeightVariance, kSignificantOfUnitWeightError) + "; " +
@@ -113,6 +125,8 @@ std::string FitListing(const FitResult& fit, const std::string& start) {
                                    kNu + " (error of unit weight " +
                                    SignificantText(UnitWeightError(fit),
                                                    kSignificantOfUnitWeightError) +
+                                   (oneUnit && !relativeUnit.empty() ? " " + relativeUnit
+                                                                     : std::string()) +
                                    ")") +
           "\n";
   for (std::size_t k = 0; k < fit.parameters.size(); ++k)

@@ -1,6 +1,7 @@
 #include "fit/local_fit.hpp"
 
 #include <Eigen/QR>
+#include <Eigen/SVD>
 #include <cmath>
 #include <limits>
 
@@ -25,11 +26,8 @@ struct Linearisation {
 };
 
 // The residuals and their derivatives with respect to the free parameters
-// by difference quotients of the model's steps: central, or the
-// second-order one-sided -3 r(x) + 4 r(x + h) - r(x + 2h) over 2h (h
-// carrying the direction) where the model's stencil asks for it. Each
-// step is the exactly representable difference of the displaced value and
-// the given one.
+// by difference quotients of the model's steps (DifferenceQuotient):
+// central, or second-order one-sided where the model's stencil asks for it.
 Linearisation Linearise(const FitModel& model, const FitVector& values,
                         const std::vector<int>& free) {
   Linearisation at;
@@ -46,15 +44,8 @@ Linearisation Linearise(const FitModel& model, const FitVector& values,
     const Extended x = values(k);
     const DifferenceStencil stencil =
         model.stencil ? model.stencil(k, x, steps(k)) : DifferenceStencil::kCentral;
-    const Extended sign = stencil == DifferenceStencil::kBackward ? -1 : 1;
-    const Extended h = (x + sign * steps(k)) - x;
-    const auto column = static_cast<Eigen::Index>(c);
-    if (stencil == DifferenceStencil::kCentral) {
-      at.jacobian.col(column) = (moved(k, x + h) - moved(k, x - h)) / (2 * h);
-    } else {
-      at.jacobian.col(column) =
-          (-3 * at.residuals + 4 * moved(k, x + h) - moved(k, x + 2 * h)) / (2 * h);
-    }
+    at.jacobian.col(static_cast<Eigen::Index>(c)) = DifferenceQuotient(
+        [&](Extended value) { return moved(k, value); }, at.residuals, x, steps(k), stencil);
   }
   return at;
 }
@@ -74,6 +65,8 @@ void Describe(const FitModel& model, const FitVector& values, const Linearisatio
     c.name = data.name;
     c.residuals = data.size;
     c.measures = data.measures;
+    c.absoluteSigma = data.absoluteSigma;
+    c.unit = data.unit;
     c.chi2 = at.residuals.segment(row, data.size).squaredNorm();
     result.chi2 += c.chi2;
     row += data.size;
@@ -188,7 +181,12 @@ FitResult FitLocal(const FitModel& model, const FitOptions& options) {
     const Eigen::Index rowsNow = scaled.rows();
 
     // The undamped step tells whether the minimum has been reached.
-    const FitVector gaussNewton = scaled.colPivHouseholderQr().solve(-at.residuals);
+    // Directions the Jacobian does not resolve (kRankTolerance, as the
+    // covariance takes them) are left out of it: along them the
+    // difference quotients are rounding alone.
+    Eigen::JacobiSVD<FitMatrix> svd(scaled, Eigen::ComputeThinU | Eigen::ComputeThinV);
+    svd.setThreshold(kRankTolerance);
+    const FitVector gaussNewton = svd.solve(-at.residuals);
     if ((scaled * gaussNewton).squaredNorm() <= kFitTolerance * sum) {
       result.stop = FitStop::kConverged;
       break;

@@ -51,6 +51,8 @@ struct FitDataChi2 {
   Extended chi2 = 0;       // sum of its squared normalised residuals
   Eigen::Index residuals = 0;  // its residuals
   long measures = 0;       // its measures (n)
+  bool absoluteSigma = false;  // FitDataType::absoluteSigma
+  std::string unit;            // FitDataType::unit
 };
 
 struct FitResult {

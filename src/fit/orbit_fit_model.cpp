@@ -120,6 +120,7 @@ FitDataType PositionData(const ObservationSet& set, const std::vector<Extended>&
   data.size = 2 * inUse;
   data.measures = inUse;
   data.absoluteSigma = !sigma.empty();
+  data.unit = "arcsec";
   data.residuals = [shared, inverse](const FitVector& values, Eigen::Ref<FitVector> out) {
     const OrbitModel model =
         MakeOrbitModel(ReportElementsOf(ElementsOfValues(values)), shared->epochOrigin);

@@ -3,6 +3,11 @@
 #include <optional>
 #include <string>
 
+#include <array>
+#include <cmath>
+
+#include "errors/dynamical_parallax.hpp"
+#include "errors/dynamical_parallax_output.hpp"
 #include "errors/element_errors.hpp"
 #include "fit/fit_output.hpp"
 #include "fit/local_fit.hpp"
@@ -13,7 +18,9 @@
 #include "errors/errors_listing.hpp"
 #include "text/json_output.hpp"
 #include "platform/directory_lock.hpp"
+#include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
+#include "platform/text_reader.hpp"
 #include "platform/progress_line.hpp"
 #include "tools/subcommand.hpp"
 
@@ -29,7 +36,54 @@ struct ErrorsRequest {
   int threads = 0;
   std::string parallax;  // as given; empty: from pair.txt
   FitChoice fit;         // --fix and the start of its fit
+  bool dynamical = false;  // --dynamical-parallax
+  std::string magnitudes;   // "m1,m2"; empty: pair.txt's
+  std::string corrections;  // "BC1,BC2"; empty: pair.txt's
+  std::string relation;     // "A,B"; empty: kDefaultMassLuminosity
 };
+
+// Two numbers separated by a comma ("0.3,1.7"), the value of `option`.
+std::array<Extended, 2> NumberPairOf(const std::string& text, const char* option) {
+  const std::size_t comma = text.find(',');
+  std::array<Extended, 2> pair{};
+  if (comma == std::string::npos || !ParseDecimalReal(text.substr(0, comma), &pair[0]) ||
+      !ParseDecimalReal(text.substr(comma + 1), &pair[1]))
+    StopRun(RunErrorCode::kUsageError, std::string(option) +
+                                           ": expected two decimal numbers separated by a "
+                                           "comma, found \"" + text + "\"");
+  return pair;
+}
+
+// The inputs of the dynamical parallax for the orbit of P and a: the
+// options, else pair.txt.
+DynamicalParallaxInput DynamicalInputOf(const ErrorsRequest& request, const PairInfo& pair,
+                                        Extended P, Extended a) {
+  DynamicalParallaxInput in;
+  in.P = P;
+  in.a = a;
+  // A value of each star: the option's, else pair.txt's, else a usage error.
+  auto pairValue = [&](const std::string& option, const char* name,
+                       const std::optional<std::array<Extended, 2>>& fromPair, const char* what,
+                       const char* form, const char* key) {
+    if (!option.empty()) return NumberPairOf(option, name);
+    if (fromPair) return *fromPair;
+    StopRun(RunErrorCode::kUsageError, std::string("--dynamical-parallax needs the ") + what +
+                                           " of both stars: " + name + " " + form + " or \"" +
+                                           key + "\" in " + pair.path);
+  };
+  in.magnitudes = pairValue(request.magnitudes, "--magnitudes", pair.magnitudes, "magnitudes",
+                            "M1,M2", "magnitudes = M1 M2");
+  in.bolometricCorrections =
+      pairValue(request.corrections, "--bolometric-corrections", pair.bolometricCorrections,
+                "bolometric corrections", "BC1,BC2", "bolometric_corrections = BC1 BC2");
+  if (!request.relation.empty()) {
+    const std::array<Extended, 2> r = NumberPairOf(request.relation, "--mass-luminosity");
+    in.relation = {r[0], r[1],
+                   "log M = " + FormatTrimmedFixed(r[0], 9) + (r[1] < 0 ? " - " : " + ") +
+                       FormatTrimmedFixed(std::fabs(r[1]), 9) + " M_bol (--mass-luminosity)"};
+  }
+  return in;
+}
 
 // The errors with parameters held fixed: the local fit of the run's
 // measures (with the run's exclusions and weights) from the chosen start.
@@ -39,8 +93,30 @@ std::string FixedErrorsResult(const ErrorsRequest& request, const PairRun& run) 
   model.data.push_back(PositionData(*run.measures.set));
   ApplyFixedValues(model, ChosenFixedValues(request.fit));
   const FitResult fit = FitLocal(model, {request.fit.absoluteSigma});
-  return request.json ? FitResultJson(fit, start.source).dump(2) + "\n"
-                      : FitListing(fit, start.source);
+  std::optional<DynamicalParallaxInput> input;
+  std::optional<DynamicalParallax> dynamical;
+  if (request.dynamical) {
+    input = DynamicalInputOf(request, ReadPairInfo(request.folder), fit.parameters[kElementP].value,
+                             fit.parameters[kElementA].value);
+    // The covariance of a and P among the free parameters (0 for a fixed one).
+    auto row = [&](int element) {
+      for (std::size_t k = 0; k < fit.free.size(); ++k)
+        if (fit.free[k] == element) return static_cast<Eigen::Index>(k);
+      return Eigen::Index{-1};
+    };
+    const Eigen::Index ra = row(kElementA), rp = row(kElementP);
+    auto cov = [&](Eigen::Index i, Eigen::Index j) {
+      return i < 0 || j < 0 ? Extended{0} : fit.covariance(i, j);
+    };
+    dynamical = ComputeDynamicalParallax(*input, cov(ra, ra), cov(rp, rp), cov(ra, rp));
+  }
+  if (request.json) {
+    nlohmann::ordered_json json = FitResultJson(fit, start.source);
+    if (dynamical) json["dynamical_parallax"] = DynamicalParallaxJson(*dynamical, *input);
+    return json.dump(2) + "\n";
+  }
+  return FitListing(fit, start.source) +
+         (dynamical ? DynamicalParallaxText(*dynamical, *input) : std::string());
 }
 
 SubcommandAction AddErrorsOptions(CLI::App& command) {
@@ -74,6 +150,23 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
           },
           ""));
   AddFitOptions(command, request->fit);
+  command.add_flag("--dynamical-parallax", request->dynamical,
+                   "Also the dynamical parallax: the parallax at which Kepler's mass sum equals "
+                   "the masses of a mass-luminosity relation");
+  command
+      .add_option("--magnitudes", request->magnitudes,
+                  "Apparent magnitudes of A and B for --dynamical-parallax (default: pair.txt's "
+                  "magnitudes)")
+      ->type_name("M1,M2");
+  command
+      .add_option("--bolometric-corrections", request->corrections,
+                  "Bolometric corrections of A and B, M_bol = M - BC (default: pair.txt's "
+                  "bolometric_corrections)")
+      ->type_name("BC1,BC2");
+  command
+      .add_option("--mass-luminosity", request->relation,
+                  "The relation log M = A + B M_bol for --dynamical-parallax (default 0.58,-0.112)")
+      ->type_name("A,B");
   return [request] {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(request->folder.directory, LockMode::kShared);
@@ -103,8 +196,25 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
       };
     const ElementErrors errors = ComputeElementErrors(run, options);
     progress.reset();  // erased before the result is written
-    WriteResult(request->output,
-                request->json ? JsonText(ElementErrorsJson(errors)) : ErrorsListing(errors));
+    if (!request->dynamical) {
+      WriteResult(request->output,
+                  request->json ? JsonText(ElementErrorsJson(errors)) : ErrorsListing(errors));
+      return 0;
+    }
+    const DynamicalParallaxInput input =
+        DynamicalInputOf(*request, ReadPairInfo(request->folder), errors.values[kElementP],
+                         errors.values[kElementA]);
+    const DynamicalParallax dynamical = ComputeDynamicalParallax(
+        input, errors.covariance[kElementA][kElementA], errors.covariance[kElementP][kElementP],
+        errors.covariance[kElementA][kElementP]);
+    if (request->json) {
+      JsonDocument json = ElementErrorsJson(errors);
+      json["dynamical_parallax"] = DynamicalParallaxJson(dynamical, input);
+      WriteResult(request->output, JsonText(json));
+    } else {
+      WriteResult(request->output,
+                  ErrorsListing(errors) + DynamicalParallaxText(dynamical, input));
+    }
     return 0;
   };
 }

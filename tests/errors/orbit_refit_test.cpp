@@ -19,14 +19,7 @@ const TextbookOrbit kRefitOrbit{12, 2003, 0.35L, 0.45L, 50, 70, 110};
 TEST(OrbitRefit, ReachesTheSameMinimumFromAFarStart) {
   const auto set = SetOfMeasures(NoisyMeasures(kRefitOrbit, EvenEpochs(1995, 2014, 22), 0.003L, 2));
   const RefitResult near = RefitElements(*set, ElementsOfOrbit(kRefitOrbit));
-  ElementVector far = ElementsOfOrbit(kRefitOrbit);
-  far[kElementP] *= 1.03L;
-  far[kElementT] += 0.4L;
-  far[kElementE] += 0.08L;
-  far[kElementA] *= 0.9L;
-  far[kElementI] += 6;
-  far[kElementNode] -= 5;
-  far[kElementOmega] += 12;
+  const ElementVector far = FarStartOf(kRefitOrbit);
   const RefitResult fromFar = RefitElements(*set, far);
   ASSERT_TRUE(near.converged);
   ASSERT_TRUE(fromFar.converged);

@@ -29,14 +29,7 @@ TEST(LocalFit, SevenElementsAgreeWithTheRefitAndTheErrors) {
   const auto set = SetOfMeasures(NoisyMeasures(kFitOrbit, EvenEpochs(1995, 2014, 22), 0.003L, 2));
   const RefitResult refit = RefitElements(*set, ElementsOfOrbit(kFitOrbit));
   ASSERT_TRUE(refit.converged);
-  ElementVector far = ElementsOfOrbit(kFitOrbit);
-  far[kElementP] *= 1.03L;
-  far[kElementT] += 0.4L;
-  far[kElementE] += 0.08L;
-  far[kElementA] *= 0.9L;
-  far[kElementI] += 6;
-  far[kElementNode] -= 5;
-  far[kElementOmega] += 12;
+  const ElementVector far = FarStartOf(kFitOrbit);
   const FitResult fit = FitLocal(PositionsModel(*set, far));
   ASSERT_EQ(fit.stop, FitStop::kConverged) << FitStopText(fit.stop);
   EXPECT_EQ(fit.degreesOfFreedom, 2 * 22 - 7);
