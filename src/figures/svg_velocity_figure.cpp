@@ -25,6 +25,12 @@ constexpr Extended kUpperHeight = 300;
 constexpr Extended kGap = 14;
 constexpr Extended kLowerHeight = 120;
 constexpr int kCurvePoints = 240;
+constexpr Extended kLegendColumn = 150;  // px between the legend's entries
+// A velocity whose sigma exceeds this many times the median sigma is drawn
+// faint and does not set the scale of the O - C panel (a blend of sigma
+// 10 km/s among velocities of 0.05 km/s would squeeze the others into a
+// line); beyond the scale it is drawn at the panel's edge.
+constexpr Extended kLowWeightSigmaRatio = 5;
 
 std::string FigureCss() {
   const std::string r = kRoot;
@@ -37,6 +43,7 @@ std::string FigureCss() {
          r + " .zero { stroke: #5a5a5a; stroke-width: 1; }\n" +
          r + " .primary .mark { fill: #1d3f8f; stroke: none; }\n" +
          r + " .secondary .mark { fill: #ffffff; stroke: #c8102e; stroke-width: 1.4; }\n" +
+         r + " .low-weight .mark { fill: #ffffff; stroke: #8c8c8c; stroke-width: 1.2; }\n" +
          r + " .legend-line.primary { stroke: #1d3f8f; stroke-width: 1.6; }\n" +
          r + " .legend-line.secondary { stroke: #c8102e; stroke-width: 1.6; "
              "stroke-dasharray: 7 4; }\n";
@@ -52,6 +59,19 @@ void DrawMark(SvgCanvas& canvas, PagePoint at, VelocityComponent component) {
 
 const char* ComponentClass(VelocityComponent c) {
   return c == VelocityComponent::kPrimary ? "primary" : "secondary";
+}
+
+Extended MedianSigma(const std::vector<VelocityPoint>& points) {
+  std::vector<Extended> sigma;
+  for (const VelocityPoint& p : points) sigma.push_back(p.sigma);
+  if (sigma.empty()) return 0;
+  const auto middle = sigma.begin() + static_cast<long>(sigma.size() / 2);
+  std::nth_element(sigma.begin(), middle, sigma.end());
+  return sigma[sigma.size() / 2];
+}
+
+std::string PointClasses(const VelocityPoint& p, bool lowWeight) {
+  return std::string("velocity ") + ComponentClass(p.component) + (lowWeight ? " low-weight" : "");
 }
 
 // Range of values with a margin of a twentieth on each side.
@@ -93,11 +113,19 @@ std::string VelocityFigureSvg(const CombinedSolution& s, const std::string& name
     low = std::min({low, curve.back().primary, curve.back().secondary});
     high = std::max({high, curve.back().primary, curve.back().secondary});
   }
+  const Extended lowWeightSigma = kLowWeightSigmaRatio * MedianSigma(s.velocities);
+  auto isLowWeight = [lowWeightSigma](const VelocityPoint& p) {
+    return lowWeightSigma > 0 && p.sigma > lowWeightSigma;
+  };
   Extended largestOc = 0;
+  long lowWeightCount = 0;
   for (const VelocityPoint& p : s.velocities) {
     low = std::min(low, p.observed);
     high = std::max(high, p.observed);
-    largestOc = std::max(largestOc, std::fabs(p.observed - p.computed));
+    if (isLowWeight(p))
+      ++lowWeightCount;
+    else
+      largestOc = std::max(largestOc, std::fabs(p.observed - p.computed));
   }
   const auto [vLow, vHigh] = Padded(low, high);
   const Extended ocLimit = largestOc > 0 ? largestOc * 1.15L : 1;
@@ -139,7 +167,7 @@ std::string VelocityFigureSvg(const CombinedSolution& s, const std::string& name
   canvas.Polyline(primary, "curve primary");
   if (s.doubleLined) canvas.Polyline(secondary, "curve secondary");
   for (const VelocityPoint& p : s.velocities) {
-    canvas.BeginGroup(std::string("velocity ") + ComponentClass(p.component));
+    canvas.BeginGroup(PointClasses(p, isLowWeight(p)));
     canvas.Title("line " + std::to_string(p.line) + ", " + FixedText(p.epoch, 4) + ", " +
                  ComponentLetter(p.component) + ": " + WithMinusSign(FixedText(p.observed, 2)) +
                  " km/s, O\xE2\x88\x92" "C " +
@@ -156,11 +184,12 @@ std::string VelocityFigureSvg(const CombinedSolution& s, const std::string& name
   DrawGrid(canvas, lower, phaseTicks, x, ocTicks, yOc);
   canvas.Line({lower.left, yOc(0)}, {lower.Right(), yOc(0)}, "zero");
   for (const VelocityPoint& p : s.velocities) {
-    canvas.BeginGroup(std::string("velocity ") + ComponentClass(p.component));
+    canvas.BeginGroup(PointClasses(p, isLowWeight(p)));
     canvas.Title("line " + std::to_string(p.line) + ", " + ComponentLetter(p.component) +
                  ": O\xE2\x88\x92" "C " + WithMinusSign(FixedText(p.observed - p.computed, 2)) +
-                 " km/s");
-    DrawMark(canvas, {x(p.phase), yOc(p.observed - p.computed)}, p.component);
+                 " km/s, \xCF\x83 " + FixedText(p.sigma, 2));
+    const Extended oc = std::clamp(p.observed - p.computed, -ocLimit, ocLimit);
+    DrawMark(canvas, {x(p.phase), yOc(oc)}, p.component);
     canvas.EndGroup();
   }
   DrawFrameAndTicks(canvas, lower, phaseTicks, x, ocTicks, yOc, true);
@@ -183,10 +212,17 @@ std::string VelocityFigureSvg(const CombinedSolution& s, const std::string& name
                     DrawMark(canvas, c, VelocityComponent::kPrimary);
                   });
   if (s.doubleLined)
-    DrawLegendEntry(canvas, {lower.left + lower.width / 3, legendY},
+    DrawLegendEntry(canvas, {lower.left + kLegendColumn, legendY},
                     "B (" + std::to_string(countB) + ")", "secondary", [&](PagePoint c) {
                       canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "legend-line secondary");
                       DrawMark(canvas, c, VelocityComponent::kSecondary);
+                    });
+  if (lowWeightCount > 0)
+    DrawLegendEntry(canvas, {lower.left + 2 * kLegendColumn, legendY},
+                    "\xCF\x83 over " + FixedText(kLowWeightSigmaRatio, 0) +
+                        "\xC3\x97 the median (" + std::to_string(lowWeightCount) + ")",
+                    "low-weight", [&](PagePoint c) {
+                      DrawMark(canvas, c, VelocityComponent::kPrimary);
                     });
   canvas.EndGroup();
   return canvas.Finish();

@@ -17,7 +17,10 @@
 //   line.zero                   in the lower panel
 //   g.velocity.primary / .secondary  one group per velocity and panel, in
 //     rv.txt's order, holding a title (line, epoch, V, O - C) and the mark:
-//     circle.mark (A, filled) or rect.mark (B, an open square)
+//     circle.mark (A, filled) or rect.mark (B, an open square); with the
+//     class low-weight (drawn faint, and at the O - C panel's edge when
+//     beyond it) for a sigma over 5 times the median, which does not set
+//     the O - C scale
 //   text.title, text.subtitle (the time scale among them), line.tick,
 //   text.tick-label, text.axis-title, g.legend
 

@@ -32,9 +32,9 @@ SubcommandAction AddCombineOptions(CLI::App& command) {
   AddFitOptions(command, request->fit);
   command
       .add_option("--rv-floor", request->rvFloor,
-                  "Add KMS in quadrature to every velocity sigma (default: none)")
+                  "Add KMS (0 ... 100) in quadrature to every velocity sigma (default: none)")
       ->type_name("KMS")
-      ->check(CLI::NonNegativeNumber);
+      ->check(CLI::Range(0.0, 100.0));
   command
       .add_option("--figure", request->figure,
                   "Also write the velocity curve (SVG) of the combined orbit to FILE")

@@ -65,6 +65,31 @@ TEST(SvgVelocityFigure, MarksCurvesAndPanels) {
   EXPECT_NE(texts.find("Times: JD - 2400000 (3 velocities)"), std::string::npos) << texts;
 }
 
+TEST(SvgVelocityFigure, AVelocityOfLowWeightNeitherSetsNorLeavesTheOcScale) {
+  CombinedSolution s = TwoLinedSolution(true);
+  // A blend of sigma 10 km/s, 30 km/s off: at the edge of the O - C panel,
+  // whose scale the others set.
+  s.velocities.push_back({4, VelocityComponent::kPrimary, 2003, 0.3L, 20, -10, 10});
+  pugi::xml_document doc;
+  ASSERT_EQ(ParseDocument(VelocityFigureSvg(s, "x"), doc), "");
+  EXPECT_TRUE(OutsideTheViewBox(doc).empty());
+  const pugi::xml_node lower = ElementsOfClass(doc, "g", "panel")[1];
+  const std::vector<pugi::xml_node> faint = ElementsOfClass(lower, "g", "low-weight");
+  ASSERT_EQ(faint.size(), 1u);
+  const pugi::xml_node frame = ElementsOfClass(lower, "rect", "frame")[0];
+  const pugi::xml_node mark = faint[0].child("circle");
+  EXPECT_NEAR(static_cast<double>(Number(mark, "cy")), static_cast<double>(Number(frame, "y")),
+              0.01);
+  // The largest O - C of the others (0.8) fills the scale to 1 / 1.15.
+  const pugi::xml_node zero = ElementsOfClass(lower, "line", "zero")[0];
+  const Extended top = ElementsOfClass(lower, "circle", "mark")[1].attribute("cy").as_double();
+  EXPECT_NEAR(static_cast<double>((Number(zero, "y1") - top) /
+                                  (Number(zero, "y1") - Number(frame, "y"))),
+              1 / 1.15, 0.01);
+  EXPECT_EQ(ElementsOfClass(doc, "g", "legend")[0].select_nodes(".//*[@class='low-weight']").size(),
+            1u);
+}
+
 TEST(SvgVelocityFigure, ASingleLinedPairHasOneCurve) {
   pugi::xml_document doc;
   ASSERT_EQ(ParseDocument(VelocityFigureSvg(TwoLinedSolution(false), "x"), doc), "");

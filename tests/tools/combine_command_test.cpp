@@ -62,6 +62,11 @@ TEST(CombineCommand, AFolderWithoutVelocitiesIsRefused) {
   EXPECT_EQ(r.exitStatus, 2);
   EXPECT_NE(r.err.find("rv.txt is missing: a combined orbit needs velocities"), std::string::npos)
       << r.err;
+  WriteFileBytes(dir.File("rv.txt"), "2451545.0 3.2 0.5 A\n");
+  const ProgramResult floor =
+      RunOrbitTools({"combine", "--start", "pair", "--rv-floor", "-1"}, dir.path());
+  EXPECT_EQ(floor.exitStatus, 64);
+  EXPECT_NE(floor.err.find("--rv-floor: Value -1 not in range 0"), std::string::npos) << floor.err;
 }
 
 TEST(CombineCommand, ThePageShowsTheCombinedOrbitWhenRvTxtIsThere) {
