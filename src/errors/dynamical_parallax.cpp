@@ -64,8 +64,9 @@ DynamicalParallax ComputeDynamicalParallax(const DynamicalParallaxInput& in) {
   StopRun(RunErrorCode::kDataError,
           "the dynamical parallax does not converge: after " + std::to_string(result.steps) +
               " steps the masses are " + Text(masses[0]) + " and " + Text(masses[1]) +
-              " solar masses and still change by 1e-12 of themselves or more a step, with the relation " + in.relation.name +
-              " (it converges only when |5 slope / 3| < 1)");
+              " solar masses and still change by 1e-12 of themselves or more a step, with the "
+              "relation " +
+              in.relation.name + " (it converges only when |5 slope / 3| < 1)");
 }
 
 DynamicalParallax ComputeDynamicalParallax(const DynamicalParallaxInput& in, Extended varianceA,
@@ -85,9 +86,9 @@ Extended ClosedFormDynamicalParallax(const DynamicalParallaxInput& in) {
   Extended sum = 0;
   for (int k = 0; k < 2; ++k) {
     const std::size_t i = static_cast<std::size_t>(k);
-    sum += std::pow(10.0L, r.intercept + r.slope * (in.magnitudes[i] + 5 - in.bolometricCorrections[i]));
+    sum += std::pow(10.0L,
+                    r.intercept + r.slope * (in.magnitudes[i] + 5 - in.bolometricCorrections[i]));
   }
-  const Extended arcsec =
-      std::pow(in.a * in.a * in.a / (in.P * in.P * sum), 1 / (3 + 5 * r.slope));
+  const Extended arcsec = std::pow(in.a * in.a * in.a / (in.P * in.P * sum), 1 / (3 + 5 * r.slope));
   return kMasPerArcsec * arcsec;
 }

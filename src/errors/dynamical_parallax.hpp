@@ -53,8 +53,8 @@ inline constexpr Extended kDynamicalMassReportedTolerance = 1e-6L;
 inline constexpr int kDynamicalParallaxSteps = 100;
 
 struct DynamicalParallaxInput {
-  Extended P = 0;  // years, > 0
-  Extended a = 0;  // arcsec, > 0
+  Extended P = 0;                                   // years, > 0
+  Extended a = 0;                                   // arcsec, > 0
   std::array<Extended, 2> magnitudes{};             // apparent, of A and B
   std::array<Extended, 2> bolometricCorrections{};  // mag, the sign above
   MassLuminosityRelation relation = kDefaultMassLuminosity;
@@ -62,11 +62,11 @@ struct DynamicalParallaxInput {
 };
 
 struct DynamicalParallax {
-  Extended parallax = 0;              // mas
-  std::array<Extended, 2> masses{};   // solar masses, of A and B
+  Extended parallax = 0;                           // mas
+  std::array<Extended, 2> masses{};                // solar masses, of A and B
   std::array<Extended, 2> bolometricMagnitudes{};  // absolute, at the parallax
-  int steps = 0;                      // iterations made
-  int stepsToReportedTolerance = 0;   // the first at which the change was below 1e-6
+  int steps = 0;                                   // iterations made
+  int stepsToReportedTolerance = 0;                // the first at which the change was below 1e-6
   // The parallax's error from those of a and P, when given: by the closed
   // form's derivatives, d ln parallax = (3 d ln a - 2 d ln P) / (3 + 5 slope).
   std::optional<Extended> parallaxError;  // mas

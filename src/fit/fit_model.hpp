@@ -32,9 +32,9 @@ struct FitParameter {
 // One type of data (the positions of the measures, the velocities of one
 // component).
 struct FitDataType {
-  std::string name;      // for outputs: "positions", "rv_primary", "rv_secondary"
+  std::string name;       // for outputs: "positions", "rv_primary", "rv_secondary"
   Eigen::Index size = 0;  // residuals it gives (2 per position, 1 per velocity)
-  long measures = 0;     // measures they come from (n of the outputs)
+  long measures = 0;      // measures they come from (n of the outputs)
   // True when the sigma of the residuals are absolute errors (the measures'
   // own), false when they are relative weights only.
   bool absoluteSigma = false;
@@ -67,7 +67,8 @@ struct FitModel {
   // period of the start's, Node and omega in [0, 360), ...), applied once
   // at the end; empty: none.
   std::function<void(FitVector& values, const FitVector& start,
-                     const std::vector<FitParameter>& parameters)> finalForm;
+                     const std::vector<FitParameter>& parameters)>
+      finalForm;
 };
 
 // The values of a model's parameters as a vector, in order.

@@ -113,22 +113,19 @@ std::string FitListing(const FitResult& fit, const std::string& start) {
     text += std::string(kChi) + "\xC2\xB2 of the " + c.name + ": " +
             SignificantText(c.chi2, kSignificantOfUnitWeightError) +
             (c.absoluteSigma || c.unit.empty() ? "" : " " + c.unit + "\xC2\xB2") + " (" +
-            std::to_string(c.measures) +
-            " measures, " + std::to_string(c.residuals) + " residuals" +
-            (c.absoluteSigma ? ", absolute sigma" : ", relative weights") + ")\n";
+            std::to_string(c.measures) + " measures, " + std::to_string(c.residuals) +
+            " residuals" + (c.absoluteSigma ? ", absolute sigma" : ", relative weights") + ")\n";
   }
-  text += std::string(kNu) + " = " + std::to_string(fit.degreesOfFreedom) + ", " + kChi +
-          "\xC2\xB2/" + kNu + " = " +
-          SignificantText(fit.unitWeightVariance, kSignificantOfUnitWeightError) + "; " +
-          (fit.absoluteSigma ? "the sigma taken as absolute: the covariance is not scaled"
-                             : "the covariance scaled by " + std::string(kChi) + "\xC2\xB2/" +
-                                   kNu + " (error of unit weight " +
-                                   SignificantText(UnitWeightError(fit),
-                                                   kSignificantOfUnitWeightError) +
-                                   (oneUnit && !relativeUnit.empty() ? " " + relativeUnit
-                                                                     : std::string()) +
-                                   ")") +
-          "\n";
+  text +=
+      std::string(kNu) + " = " + std::to_string(fit.degreesOfFreedom) + ", " + kChi + "\xC2\xB2/" +
+      kNu + " = " + SignificantText(fit.unitWeightVariance, kSignificantOfUnitWeightError) + "; " +
+      (fit.absoluteSigma
+           ? "the sigma taken as absolute: the covariance is not scaled"
+           : "the covariance scaled by " + std::string(kChi) + "\xC2\xB2/" + kNu +
+                 " (error of unit weight " +
+                 SignificantText(UnitWeightError(fit), kSignificantOfUnitWeightError) +
+                 (oneUnit && !relativeUnit.empty() ? " " + relativeUnit : std::string()) + ")") +
+      "\n";
   for (std::size_t k = 0; k < fit.parameters.size(); ++k)
     if (!fit.parameters[k].fixed && !fit.determined[k])
       text += fit.parameters[k].name + " is not determined by the data\n";
@@ -140,9 +137,9 @@ std::string FitListing(const FitResult& fit, const std::string& start) {
     for (std::size_t i = 0; i < fit.free.size(); ++i) {
       std::vector<std::string> row = {fit.parameters[static_cast<std::size_t>(fit.free[i])].name};
       for (std::size_t j = 0; j <= i; ++j)
-        row.push_back(FixedAt(fit.correlation(static_cast<Eigen::Index>(i),
-                                              static_cast<Eigen::Index>(j)),
-                              kCorrelationDecimals));
+        row.push_back(
+            FixedAt(fit.correlation(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(j)),
+                    kCorrelationDecimals));
       correlations.AddRow(row);
     }
     text += correlations.Render();

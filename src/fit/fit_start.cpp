@@ -6,7 +6,8 @@
 namespace {
 
 // The seven values of `prefix`_NAME, or the missing names.
-std::optional<FitStart> OrbitOfKeys(const PairInfo& pair, const std::map<std::string, Extended>& values,
+std::optional<FitStart> OrbitOfKeys(const PairInfo& pair,
+                                    const std::map<std::string, Extended>& values,
                                     const std::string& prefix, bool required) {
   FitStart start;
   std::string missing;
@@ -74,9 +75,12 @@ FitStart StartOfCatalogue(const CatalogueOrbit& orbit) {
 
 const char* StartKindName(StartKind kind) {
   switch (kind) {
-    case StartKind::kRun: return "run";
-    case StartKind::kPair: return "pair";
-    case StartKind::kCatalogueLine: return "catalogue line";
+    case StartKind::kRun:
+      return "run";
+    case StartKind::kPair:
+      return "pair";
+    case StartKind::kCatalogueLine:
+      return "catalogue line";
   }
   return "";
 }

@@ -28,8 +28,7 @@ std::vector<FixedValue> ParseFixedValues(std::string_view text) {
     start = comma + 1;
     if (pair.empty()) FixFault("an empty entry in " + ShownText(text) + " (NAME=VALUE,...)");
     const std::size_t eq = pair.find('=');
-    if (eq == std::string_view::npos)
-      FixFault("expected NAME=VALUE, found " + ShownText(pair));
+    if (eq == std::string_view::npos) FixFault("expected NAME=VALUE, found " + ShownText(pair));
     FixedValue value;
     value.name = std::string(Trimmed(pair.substr(0, eq)));
     const std::string_view number = Trimmed(pair.substr(eq + 1));

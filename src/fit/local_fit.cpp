@@ -74,8 +74,9 @@ void Describe(const FitModel& model, const FitVector& values, const Linearisatio
   }
   for (std::size_t k = 0; k < model.parameters.size(); ++k)
     result.parameters[k].value = values(static_cast<Eigen::Index>(k));
-  result.unitWeightVariance =
-      result.degreesOfFreedom > 0 ? result.chi2 / static_cast<Extended>(result.degreesOfFreedom) : 0;
+  result.unitWeightVariance = result.degreesOfFreedom > 0
+                                  ? result.chi2 / static_cast<Extended>(result.degreesOfFreedom)
+                                  : 0;
   const std::size_t n = model.parameters.size();
   result.sigma.assign(n, 0);
   result.determined.assign(n, true);
@@ -94,14 +95,16 @@ void Describe(const FitModel& model, const FitVector& values, const Linearisatio
     const auto k = static_cast<std::size_t>(result.free[static_cast<std::size_t>(i)]);
     const bool determined = c.determined[static_cast<std::size_t>(i)];
     result.determined[k] = determined;
-    result.sigma[k] = determined ? std::sqrt(std::max<Extended>(result.covariance(i, i), 0))
-                                 : kInfinity;
+    result.sigma[k] =
+        determined ? std::sqrt(std::max<Extended>(result.covariance(i, i), 0)) : kInfinity;
   }
   for (Eigen::Index i = 0; i < freeCount; ++i)
     for (Eigen::Index j = 0; j < freeCount; ++j) {
       if (i == j) continue;
-      const Extended si = result.sigma[static_cast<std::size_t>(result.free[static_cast<std::size_t>(i)])];
-      const Extended sj = result.sigma[static_cast<std::size_t>(result.free[static_cast<std::size_t>(j)])];
+      const Extended si =
+          result.sigma[static_cast<std::size_t>(result.free[static_cast<std::size_t>(i)])];
+      const Extended sj =
+          result.sigma[static_cast<std::size_t>(result.free[static_cast<std::size_t>(j)])];
       result.correlation(i, j) = std::isfinite(si) && std::isfinite(sj) && si > 0 && sj > 0
                                      ? result.covariance(i, j) / (si * sj)
                                      : 0;
@@ -112,7 +115,8 @@ void Describe(const FitModel& model, const FitVector& values, const Linearisatio
 
 std::string FitStopText(FitStop stop) {
   switch (stop) {
-    case FitStop::kConverged: return "converged";
+    case FitStop::kConverged:
+      return "converged";
     case FitStop::kIterationLimit:
       return "stopped at the limit of " + std::to_string(kFitIterations) +
              " iterations without converging";

@@ -47,10 +47,10 @@ struct FitOptions {
 
 // chi^2 of one data type at the fitted values.
 struct FitDataChi2 {
-  std::string name;        // FitDataType::name
-  Extended chi2 = 0;       // sum of its squared normalised residuals
+  std::string name;            // FitDataType::name
+  Extended chi2 = 0;           // sum of its squared normalised residuals
   Eigen::Index residuals = 0;  // its residuals
-  long measures = 0;       // its measures (n)
+  long measures = 0;           // its measures (n)
   bool absoluteSigma = false;  // FitDataType::absoluteSigma
   std::string unit;            // FitDataType::unit
 };
@@ -71,11 +71,11 @@ struct FitResult {
   // Per parameter: false for a free one the data do not determine (it lies
   // in part in the null space of the Jacobian); true for fixed ones.
   std::vector<bool> determined;
-  Extended chi2 = 0;              // of all data types
-  long degreesOfFreedom = 0;      // nu = residuals - free parameters
+  Extended chi2 = 0;                // of all data types
+  long degreesOfFreedom = 0;        // nu = residuals - free parameters
   Extended unitWeightVariance = 0;  // chi^2 / nu (0 when nu <= 0)
-  bool absoluteSigma = false;     // as asked: the covariance is not scaled
-  Extended conditionNumber = 0;   // of J with unit columns; +infinity without full rank
+  bool absoluteSigma = false;       // as asked: the covariance is not scaled
+  Extended conditionNumber = 0;     // of J with unit columns; +infinity without full rank
   std::vector<FitDataChi2> chi2PerType;
 };
 

@@ -62,7 +62,8 @@ ElementVector ElementsOfValues(const FitVector& values) {
 
 ElementVector FittedElements(const FitResult& fit) {
   ElementVector elements{};
-  for (int k = 0; k < kElementCount; ++k) elements[k] = fit.parameters[static_cast<std::size_t>(k)].value;
+  for (int k = 0; k < kElementCount; ++k)
+    elements[k] = fit.parameters[static_cast<std::size_t>(k)].value;
   return elements;
 }
 
@@ -74,9 +75,9 @@ FitModel OrbitFitModel(const ElementVector& start) {
     FitVector steps(values.size());
     const ElementVector elements = DifferenceSteps(ElementsOfValues(values));
     for (Eigen::Index k = 0; k < values.size(); ++k)
-      steps(k) = k < kElementCount ? elements[static_cast<std::size_t>(k)]
-                                   : kAppendedRelativeStep *
-                                         std::max<Extended>(std::fabs(values(k)), 1);
+      steps(k) = k < kElementCount
+                     ? elements[static_cast<std::size_t>(k)]
+                     : kAppendedRelativeStep * std::max<Extended>(std::fabs(values(k)), 1);
     return steps;
   };
   model.stencil = [](int k, Extended value, Extended step) {
@@ -89,9 +90,9 @@ FitModel OrbitFitModel(const ElementVector& start) {
 
 FitDataType PositionData(const ObservationSet& set, const std::vector<Extended>& sigma) {
   if (!sigma.empty() && static_cast<long>(sigma.size()) != set.obsCount)
-    StopRun(RunErrorCode::kRangeCheckError,
-            "the positions have " + std::to_string(set.obsCount) + " measures but " +
-                std::to_string(sigma.size()) + " sigma");
+    StopRun(RunErrorCode::kRangeCheckError, "the positions have " + std::to_string(set.obsCount) +
+                                                " measures but " + std::to_string(sigma.size()) +
+                                                " sigma");
   auto shared = std::make_shared<const ObservationSet>(set);
   // The reciprocal of each measure's sigma; 0 for one not in use.
   auto inverse = std::make_shared<std::vector<Extended>>(static_cast<std::size_t>(set.obsCount), 0);

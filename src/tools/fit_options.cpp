@@ -27,9 +27,12 @@ StartKind ChosenStartKind(const FitChoice& choice) {
 
 FitStart ChosenFitStart(const FitChoice& choice, const PairFolder& folder) {
   switch (ChosenStartKind(choice)) {
-    case StartKind::kCatalogueLine: return StartOfCatalogue(ChosenCatalogueOrbit(choice.catalogue));
-    case StartKind::kPair: return StartOfPair(ReadPairInfo(folder));
-    case StartKind::kRun: break;
+    case StartKind::kCatalogueLine:
+      return StartOfCatalogue(ChosenCatalogueOrbit(choice.catalogue));
+    case StartKind::kPair:
+      return StartOfPair(ReadPairInfo(folder));
+    case StartKind::kRun:
+      break;
   }
   return StartOfRun(ReadFinishedRun(folder));
 }

@@ -20,12 +20,14 @@ std::vector<std::string> UpdateFlags(const std::vector<ElementChange>& changes, 
   if (stop != FitStop::kConverged) flags.push_back("the fit " + FitStopText(stop));
   const ElementChange& e = changes[kElementE];
   if (!e.fixed) {
-    const Extended margin = std::max(kEccentricityBoundMargin, std::isfinite(e.sigma) ? e.sigma : 0);
+    const Extended margin =
+        std::max(kEccentricityBoundMargin, std::isfinite(e.sigma) ? e.sigma : 0);
     if (e.after < margin)
       flags.push_back("e = " + Shown(e.after) + " is at its bound 0 (within " + Shown(margin) +
                       "): the orbit is circular within its errors; consider --fix e=0,omega=0");
     if (1 - e.after < margin)
-      flags.push_back("e = " + Shown(e.after) + " is at its bound 1 (within " + Shown(margin) + ")");
+      flags.push_back("e = " + Shown(e.after) + " is at its bound 1 (within " + Shown(margin) +
+                      ")");
   }
   const ElementChange& i = changes[kElementI];
   if ((i.before - 90) * (i.after - 90) < 0)
@@ -46,7 +48,8 @@ std::vector<std::string> UpdateFlags(const std::vector<ElementChange>& changes, 
 
 OrbitResiduals ResidualsOfOrbit(const ObservationSet& set, const ElementVector& elements) {
   OrbitResiduals result;
-  result.residuals = ComputeResiduals(MakeOrbitModel(ReportElementsOf(elements), set.epochOrigin), set);
+  result.residuals =
+      ComputeResiduals(MakeOrbitModel(ReportElementsOf(elements), set.epochOrigin), set);
   Extended sum = 0;
   for (const MeasureResidual& m : result.residuals.measures)
     if (m.inUse) sum += m.residual.dRho * m.residual.dRho + m.residual.arc * m.residual.arc;
@@ -71,7 +74,8 @@ OrbitUpdate UpdateOrbit(const ObservationSet& set, const std::vector<Extended>& 
     ElementChange c;
     c.name = p.name;
     c.unit = p.unit;
-    c.before = k < kElementCount ? published.elements[k] : u.fit.start(static_cast<Eigen::Index>(k));
+    c.before =
+        k < kElementCount ? published.elements[k] : u.fit.start(static_cast<Eigen::Index>(k));
     c.after = p.value;
     c.change = c.after - c.before;
     if (k == kElementNode || k == kElementOmega) c.change = ReducedDegrees(c.change);

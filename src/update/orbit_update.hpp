@@ -50,10 +50,10 @@ struct OrbitResiduals {
 };
 
 struct OrbitUpdate {
-  FitStart published;      // the orbit updated (the start of the fit)
-  OrbitResiduals before;   // O-C against the published orbit
-  FitResult fit;           // the local fit from it
-  OrbitResiduals after;    // O-C against the fitted orbit
+  FitStart published;                  // the orbit updated (the start of the fit)
+  OrbitResiduals before;               // O-C against the published orbit
+  FitResult fit;                       // the local fit from it
+  OrbitResiduals after;                // O-C against the fitted orbit
   std::vector<ElementChange> changes;  // one per parameter of the fit, in its order
   // Sentences for the reader: an element at a bound, i crossing 90
   // degrees, Node or omega turned by half a turn, a change beyond

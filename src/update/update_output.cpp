@@ -86,16 +86,18 @@ std::string UpdateListing(const OrbitUpdate& u, const ObservationSet& set,
 Json UpdateJson(const OrbitUpdate& u, const ObservationSet& set) {
   Json json = FitResultJson(u.fit, u.published.source);
   Json published = Json::object();
-  for (int k = 0; k < kElementCount; ++k) published[kElementNames[k]] = Number(u.published.elements[k]);
+  for (int k = 0; k < kElementCount; ++k)
+    published[kElementNames[k]] = Number(u.published.elements[k]);
   json["published"] = {{"source", u.published.source}, {"elements", published}};
   Json changes = Json::object();
   for (const ElementChange& c : u.changes)
-    changes[c.name] = {{"before", Number(c.before)},
-                       {"after", Number(c.after)},
-                       {"change", Number(c.change)},
-                       {"sigma", c.fixed ? Json(nullptr) : Number(c.sigma)},
-                       {"change_in_sigma", c.changeInSigma ? Number(*c.changeInSigma) : Json(nullptr)},
-                       {"fixed", c.fixed}};
+    changes[c.name] = {
+        {"before", Number(c.before)},
+        {"after", Number(c.after)},
+        {"change", Number(c.change)},
+        {"sigma", c.fixed ? Json(nullptr) : Number(c.sigma)},
+        {"change_in_sigma", c.changeInSigma ? Number(*c.changeInSigma) : Json(nullptr)},
+        {"fixed", c.fixed}};
   json["changes"] = changes;
   auto residual = [](const MeasureResidual& m) {
     return Json{{"rho", Number(m.residual.model.rho)},

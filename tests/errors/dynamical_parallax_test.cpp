@@ -53,8 +53,9 @@ TEST(DynamicalParallax, ErrorFromTheCovarianceOfAAndP) {
   // Numerically: the closed form at a + 0.01.
   DynamicalParallaxInput moved = in;
   moved.a += 1e-4L;
-  EXPECT_EXT_REL_NEAR((ClosedFormDynamicalParallax(moved) - ClosedFormDynamicalParallax(in)) / 1e-4L,
-                      *d.parallaxError / 0.01L, 1e-4L);
+  EXPECT_EXT_REL_NEAR(
+      (ClosedFormDynamicalParallax(moved) - ClosedFormDynamicalParallax(in)) / 1e-4L,
+      *d.parallaxError / 0.01L, 1e-4L);
 }
 
 // A relation too steep for the iteration, and bad inputs, stop with clear

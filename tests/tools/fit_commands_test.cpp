@@ -49,7 +49,8 @@ TEST(UpdateCommand, TheOlderOrbitOfGj7652WithItsMeasures) {
         "Local fit from older.txt, line 1: converged after ",
         "\nPublished and new elements (change in units of the new \xCF\x83):\n",
         "\nP            11.72    11.932  \xC2\xB1 0.019     0.212      11.2  yr\n",
-        "rms of the O\xE2\x88\x92" "C against the new orbit: 2.8 mas (published orbit: 29.1 mas)\n",
+        "rms of the O\xE2\x88\x92"
+        "C against the new orbit: 2.8 mas (published orbit: 29.1 mas)\n",
         "\nflags:\n  P changes by 11.2 sigma (11.72 -> 11.9321)\n"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   const std::string svg = ReadFileBytes(folder.File("update.svg"));
@@ -95,11 +96,14 @@ TEST(UpdateCommand, FixedElementsAndBadStarts) {
   } kCases[] = {
       {{"update", "--start", "pair"}, 65, "pair.txt is missing, and --start pair takes"},
       {{"update", "--start", "pair", "--catalogue-line", "older.txt"}, 64, "excludes"},
-      {{"update", "--catalogue-line", "older.txt", "--fix", "Q=1"}, 64,
+      {{"update", "--catalogue-line", "older.txt", "--fix", "Q=1"},
+       64,
        "--fix: the fit has no parameter \"Q\" (it has P, T, e, a, i, Node, omega)"},
-      {{"update", "--catalogue-line", "older.txt", "--absolute-sigma"}, 64,
+      {{"update", "--catalogue-line", "older.txt", "--absolute-sigma"},
+       64,
        "--absolute-sigma: the positions carry relative weights, not absolute sigma"},
-      {{"errors", "--fix", "e=0", "--monte-carlo", "10"}, 64,
+      {{"errors", "--fix", "e=0", "--monte-carlo", "10"},
+       64,
        "--monte-carlo refits all seven elements"},
   };
   for (const auto& c : kCases) {
@@ -159,23 +163,29 @@ TEST(ErrorsDynamicalParallax, FromPairTxtOrOptions) {
             std::string::npos);
   // Options take the place of pair.txt's values; --mass-luminosity of the
   // default relation.
-  const ProgramResult o = RunOrbitTools({"errors", "--dynamical-parallax", "--json", "--magnitudes",
-                                         "11.7,12.1", "--bolometric-corrections", "0.4,0.5",
-                                         "--mass-luminosity", "0.58,-0.112"},
-                                        folder.path());
+  const ProgramResult o =
+      RunOrbitTools({"errors", "--dynamical-parallax", "--json", "--magnitudes", "11.7,12.1",
+                     "--bolometric-corrections", "0.4,0.5", "--mass-luminosity", "0.58,-0.112"},
+                    folder.path());
   ASSERT_EQ(o.exitStatus, 0) << o.err;
   const nlohmann::json d = JsonOf(o)["dynamical_parallax"];
   EXPECT_NEAR(d["parallax"].get<double>(), 41.74, 0.005);
   EXPECT_EQ(d["relation"]["slope"], -0.112);
   EXPECT_EQ(d["relation"]["name"], "log M = 0.58 - 0.112 M_bol (--mass-luminosity)");
+  // With elements held fixed, from the fit's P and a.
+  const ProgramResult fixed =
+      RunOrbitTools({"errors", "--fix", "e=0.24", "--dynamical-parallax"}, folder.path());
+  ASSERT_EQ(fixed.exitStatus, 0) << fixed.err;
+  EXPECT_NE(fixed.out.find("\ne            0.24  fixed"), std::string::npos) << fixed.out;
+  EXPECT_NE(fixed.out.find("\ndynamical parallax: 41.9"), std::string::npos) << fixed.out;
   WriteFileBytes(folder.File("pair.txt"), "name = GJ 765.2\n");
   const ProgramResult bad = RunOrbitTools({"errors", "--dynamical-parallax"}, folder.path());
   EXPECT_EQ(bad.exitStatus, 64);
   EXPECT_NE(bad.err.find("--dynamical-parallax needs the magnitudes of both stars"),
             std::string::npos)
       << bad.err;
-  const ProgramResult pair = RunOrbitTools(
-      {"errors", "--dynamical-parallax", "--magnitudes", "11.7;12.1"}, folder.path());
+  const ProgramResult pair =
+      RunOrbitTools({"errors", "--dynamical-parallax", "--magnitudes", "11.7;12.1"}, folder.path());
   EXPECT_EQ(pair.exitStatus, 64);
   EXPECT_NE(pair.err.find("--magnitudes: expected two decimal numbers separated by a comma"),
             std::string::npos)

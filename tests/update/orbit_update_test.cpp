@@ -83,7 +83,8 @@ TEST(OrbitUpdate, Gj7652FromTheOlderOrbitConverges) {
 // and a change beyond 3 sigma are each said; a small change is not.
 TEST(OrbitUpdate, FlagsBoundsCrossingsHalfTurnsAndLargeChanges) {
   const TextbookOrbit nearlyCircular{10, 2002, 0.0004L, 0.5L, 89.5L, 60, 30};
-  const auto set = SetOfMeasures(NoisyMeasures(nearlyCircular, EvenEpochs(1995, 2015, 30), 0.002L, 4));
+  const auto set =
+      SetOfMeasures(NoisyMeasures(nearlyCircular, EvenEpochs(1995, 2015, 30), 0.002L, 4));
   FitStart start;
   start.elements = ElementsOfOrbit(nearlyCircular);
   start.elements[kElementI] = 91;  // the other side of 90 deg
@@ -107,12 +108,10 @@ TEST(OrbitUpdate, FlagsBoundsCrossingsHalfTurnsAndLargeChanges) {
   // cross; T takes the place of omega (a change of many of its new sigma,
   // flagged), and the fixed ones have no change in sigma.
   const OrbitUpdate circular = UpdateOrbit(*set, {}, fitted, ParseFixedValues("e=0,omega=0"));
-  for (const std::string& f : circular.flags)
-    EXPECT_EQ(f.find("bound"), std::string::npos) << f;
+  for (const std::string& f : circular.flags) EXPECT_EQ(f.find("bound"), std::string::npos) << f;
   EXPECT_TRUE(circular.changes[kElementE].fixed);
   EXPECT_FALSE(circular.changes[kElementE].changeInSigma);
   EXPECT_FALSE(circular.changes[kElementOmega].changeInSigma);
-
 }
 
 // Each flag from changes made up for it; changes within 3 sigma, away from
@@ -144,7 +143,9 @@ TEST(OrbitUpdate, FlagsOfMadeUpChanges) {
       {changes(0.0005L, 81, 1, 0), FitStop::kConverged, {"e = 0.0005 is at its bound 0"}},
       {changes(0.02L, 81, 1, 0), FitStop::kConverged, {}},
       {changes(0.985L, 81, 1, 0), FitStop::kConverged, {}},
-      {changes(0.995L, 81, 1, 0), FitStop::kConverged, {"e = 0.995 is at its bound 1 (within 0.01)"}},
+      {changes(0.995L, 81, 1, 0),
+       FitStop::kConverged,
+       {"e = 0.995 is at its bound 1 (within 0.01)"}},
       {changes(0.9995L, 81, 1, 0), FitStop::kConverged, {"e = 0.9995 is at its bound 1"}},
       {changes(0.3L, 95, 1, 0), FitStop::kConverged, {"i crosses 90 deg (80 -> 95)"}},
       {changes(0.3L, 81, 175, 0), FitStop::kConverged, {"omega jumps by 175 deg"}},
