@@ -28,6 +28,8 @@ std::string Line(const char* label, const ValueWithSigma& v, const char* unit) {
 std::vector<std::string> CombinedNotes(const CombinedSolution& s) {
   std::vector<std::string> notes;
   notes.push_back("positions weighed by " + s.positionWeighting);
+  notes.push_back("every measure of input.txt is fitted but those of sigma >= 1 arcsec: the "
+                  "outliers a run of orbit excluded are not left out");
   if (s.visualUnitWeightError)
     notes.push_back("the positions' sigma are their relative weights scaled by the error of unit "
                     "weight of the visual fit alone, " +
