@@ -16,11 +16,6 @@ OrbitPlanePoint PlanePoint(const OrbitVelocityElements& orbit, Extended epoch) {
 
 }  // namespace
 
-Extended TrueAnomaly(const OrbitVelocityElements& orbit, Extended epoch) {
-  const OrbitPlanePoint p = PlanePoint(orbit, epoch);
-  return std::atan2(p.Y, p.X);
-}
-
 Extended VelocityPhaseFactor(const OrbitVelocityElements& orbit, Extended epoch) {
   const OrbitPlanePoint p = PlanePoint(orbit, epoch);
   // r = 1 - e cos E > 0 for e < 1: cos nu = X / r, sin nu = Y / r.

@@ -18,6 +18,3 @@ struct OrbitVelocityElements {
 // cos(nu + omega) + e cos omega at an epoch (Besselian year), from the
 // core's Kepler solution; in [-1 - e, 1 + e].
 Extended VelocityPhaseFactor(const OrbitVelocityElements& orbit, Extended epoch);
-
-// The true anomaly at an epoch, radians in (-pi, pi].
-Extended TrueAnomaly(const OrbitVelocityElements& orbit, Extended epoch);
