@@ -232,8 +232,12 @@ bool IsOrbitParameterKey(std::string_view key, std::string_view prefix) {
 
 Extended NumberValue(std::string_view key, std::string_view v, const LineFault& fault) {
   Extended x = 0;
-  if (!ParseDecimalReal(v, &x))
-    fault.Fail("\"" + std::string(key) + "\" is a decimal number, not " + ShownText(v));
+  if (!ParseDecimalReal(v, &x)) {
+    // Appended piece by piece: GCC 12 warns falsely on a sum of strings here.
+    std::string problem = "\"";
+    problem.append(key).append("\" is a decimal number, not ").append(ShownText(v));
+    fault.Fail(problem);
+  }
   return x;
 }
 
@@ -243,10 +247,13 @@ std::array<Extended, 2> NumberPair(std::string_view key, std::string_view v,
   const std::vector<std::string_view> words = Words(v);
   std::array<Extended, 2> pair{};
   if (words.size() != 2 || !ParseDecimalReal(words[0], &pair[0]) ||
-      !ParseDecimalReal(words[1], &pair[1]))
-    fault.Fail("\"" + std::string(key) +
-               "\" is two decimal numbers, one for each component (\"5.2 6.1\"), not " +
-               ShownText(v));
+      !ParseDecimalReal(words[1], &pair[1])) {
+    std::string problem = "\"";
+    problem.append(key)
+        .append("\" is two decimal numbers, one for each component (\"5.2 6.1\"), not ")
+        .append(ShownText(v));
+    fault.Fail(problem);
+  }
   return pair;
 }
 
