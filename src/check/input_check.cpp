@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "check/velocity_check.hpp"
 #include "pair/observation_scan.hpp"
 #include "pair/pair_measures.hpp"
 #include "text/shown_text.hpp"
@@ -270,5 +271,12 @@ InputCheck CheckPairInput(const PairFolder& folder) {
                                    ", the most a run can thin (a run stops)");
   }
   if (readable) NoteRun(folder, text, count, findings);
-  return findings.Result(count);
+  InputCheck check = findings.Result(count);
+  if (const auto velocities = ReadVelocityFile(folder)) {
+    for (CheckFinding& f : CheckVelocities(*velocities)) {
+      if (f.level == FindingLevel::kWarning) ++check.warnings;
+      check.findings.push_back(std::move(f));
+    }
+  }
+  return check;
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_finding.hpp"
 #include "pair/pair_folder.hpp"
 #include "platform/extended.hpp"
 
@@ -15,18 +16,6 @@ inline constexpr Extended kEarliestPlausibleEpoch = 1600;  // years
 inline constexpr Extended kLatestPlausibleEpoch = 2300;    // years
 // Separations that all exceed this are likely in milliarcseconds.
 inline constexpr Extended kLargestPlausibleSeparation = 20;  // arcsec
-
-enum class FindingLevel {
-  kWarning,  // a run would be meaningless, stop, or most likely mistyped
-  kNote,     // what a run does with the measures
-};
-
-struct CheckFinding {
-  FindingLevel level = FindingLevel::kWarning;
-  std::string file;  // as PairFolder::PathOf shows it
-  long line = 0;     // from 1; 0 when it concerns the file as a whole
-  std::string text;  // one sentence, no final period
-};
 
 struct InputCheck {
   // Warnings of single lines in line order, then warnings of the file as a
@@ -49,7 +38,8 @@ struct InputCheck {
 //     every separation above kLargestPlausibleSeparation, all epochs equal,
 //     all positions equal;
 //   notes: the number of measures and what thinning makes of them, the
-//     weights a run gives them.
+//     weights a run gives them;
+//   then, when the folder has rv.txt, the findings of CheckVelocities.
 // Notes:
 //   1. With a token that is not a number, a number beyond the bound, a
 //      byte-order mark or too many measures a run stops on input.txt; the
@@ -57,5 +47,5 @@ struct InputCheck {
 //   2. A missing or unreadable input.txt, and a weight table that a run
 //      would stop on (a missing ref10.res beside vesa3.res, an undefined
 //      class, a standard error <= 0), stop the check with the run's own
-//      status and message.
+//      status and message; so does an rv.txt that cannot be read.
 InputCheck CheckPairInput(const PairFolder& folder);

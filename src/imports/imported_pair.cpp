@@ -94,6 +94,7 @@ std::string PairInfoText(const ImportedPairInfo& info) {
   entry("ra", info.ra);
   entry("dec", info.dec);
   entry("source", info.source);
+  for (const auto& [key, value] : info.entries) entry(key.c_str(), value);
   if (info.orbits.empty()) return text;
 
   text += "\n# The published orbit" + std::string(info.orbits.size() > 1 ? "s" : "") +
@@ -124,18 +125,23 @@ std::string PairInfoText(const ImportedPairInfo& info) {
 }
 
 void WriteImportedPair(const std::string& directory, const std::string& observations,
-                       const std::string& pairInfo, bool replace) {
+                       const std::string& pairInfo, bool replace,
+                       const std::vector<ImportedFile>& others) {
   MakeDirectories(directory);
   const DirectoryLock lock(directory, LockMode::kExclusive);
   const PairFolder folder{directory};
   if (!replace) {
-    for (const char* name : {kObservationFileName, kPairInfoFileName})
+    std::vector<const char*> names = {kObservationFileName, kPairInfoFileName};
+    for (const ImportedFile& other : others) names.push_back(other.name);
+    for (const char* name : names)
       if (NameExists(directory + "/" + name))
         StopRun(RunErrorCode::kFileAccessDenied,
                 folder.PathOf(name) +
-                    " exists, and an import replaces input.txt and pair.txt only when told to "
-                    "(--force); nothing was written");
+                    " exists, and an import replaces " +
+                    (others.empty() ? std::string("input.txt and pair.txt") : "a pair's files") +
+                    " only when told to (--force); nothing was written");
   }
+  for (const ImportedFile& other : others) WriteFile(directory, other.name, other.bytes);
   WriteFile(directory, kPairInfoFileName, pairInfo);
   WriteFile(directory, kObservationFileName, observations);
 }

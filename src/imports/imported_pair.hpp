@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "imports/imported_measures.hpp"
@@ -21,6 +22,8 @@ struct ImportedPairInfo {
   std::optional<std::string> dec;         // "+37 22 49.7"
   std::string source;                     // the file the measures came from
   std::vector<PublishedOrbit> orbits;     // written as comment lines
+  // Further entries, written after "source" in this order: key, value.
+  std::vector<std::pair<std::string, std::string>> entries;
 };
 
 // What pair.txt says of a pair imported from the data service's measures
@@ -53,10 +56,17 @@ std::string ObservationFileText(const std::vector<ImportedMeasure>& measures);
 // has one ("." for a value the file does not give).
 std::string PairInfoText(const ImportedPairInfo& info);
 
+// A further file of an imported pair's folder (rv.txt, the weight tables).
+struct ImportedFile {
+  const char* name;
+  std::string bytes;
+};
+
 // Writes input.txt and pair.txt into a pair's folder.
 //   directory  the folder, made (with its parents) when missing
 //   observations, pairInfo  the two files' contents
 //   replace    whether existing files may be replaced
+//   others     further files, written (and checked) like pair.txt, before it
 // The folder's lock is taken exclusive first (a run of orbit or another
 // program working there stops the import, status 5). Without `replace`, an
 // existing input.txt or pair.txt stops it with the file access error and
@@ -65,4 +75,5 @@ std::string PairInfoText(const ImportedPairInfo& info);
 // a pair (a folder with input.txt) only once both are complete; a
 // symbolic link in a file's place is written through.
 void WriteImportedPair(const std::string& directory, const std::string& observations,
-                       const std::string& pairInfo, bool replace);
+                       const std::string& pairInfo, bool replace,
+                       const std::vector<ImportedFile>& others = {});

@@ -7,6 +7,7 @@
 
 #include "errors/element_digits.hpp"
 #include "errors/element_error_texts.hpp"
+#include "page/combined_section.hpp"
 #include "page/html_page_style.hpp"
 #include "text/markup_text.hpp"
 #include "text/number_text.hpp"
@@ -423,6 +424,7 @@ std::string PairPageHtml(const PairPage& page) {
   html.Line("</section>");
 
   Figures(html, page);
+  if (page.combined) html.Raw(CombinedSectionHtml(*page.combined, page.title));
   EphemerisSection(html, page);
 
   html.Line("<section id=\"measures\">");

@@ -1,5 +1,7 @@
 #include "page/pair_page.hpp"
 
+#include "combined/combined_folder.hpp"
+#include "fit/fit_start.hpp"
 #include "pair/pair_title.hpp"
 #include "errors/run_errors.hpp"
 #include "platform/file_facts.hpp"
@@ -25,5 +27,12 @@ PairPage ReadPairPage(const PairFolder& folder) {
   if (!page.errors) page.errorsProblem = *ElementErrorsProblem(page.run);
   page.ephemeris =
       EphemerisOfRun(page.run, page.info, page.errors, PageEphemerisEpochs(page.reportTime));
+  if (ReadVelocityFile(folder)) {
+    const CombinedFolder combined = ReadCombinedFolder(folder);
+    const FitStart start = StartOfRun(page.run);
+    CombinedInputs inputs = CombinedInputsOf(combined, start.elements, start.extraValues, 0);
+    inputs.startSource = start.source;
+    page.combined = SolveCombined(inputs);
+  }
   return page;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "combined/combined_solution.hpp"
 #include "errors/element_errors.hpp"
 #include "ephemeris/ephemeris_table.hpp"
 #include "pair/finished_run.hpp"
@@ -36,6 +37,9 @@ struct PairPage {
   // when the errors are known; theta at the equinox of date when pair.txt
   // gives the position, else at the orbit's equinox.
   OrbitEphemeris ephemeris;
+  // With rv.txt in the folder: the combined orbit of the positions and
+  // velocities (orbit-tools combine), from the run's orbit.
+  std::optional<CombinedSolution> combined;
 };
 
 // The epochs of the page's ephemeris: the beginnings of the ten years

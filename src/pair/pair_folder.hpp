@@ -21,3 +21,4 @@ inline constexpr const char* kReportFileName = "output.txt";
 inline constexpr const char* kClassTableName = "vesa3.res";
 inline constexpr const char* kReferenceTableName = "ref10.res";
 inline constexpr const char* kPairInfoFileName = "pair.txt";
+inline constexpr const char* kVelocityFileName = "rv.txt";

@@ -9,6 +9,7 @@
 #include "imports/wds_measures_file.hpp"
 #include "imports/import_report.hpp"
 #include "imports/imported_pair.hpp"
+#include "imports/inp_import.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"
@@ -107,8 +108,25 @@ SubcommandAction AddImportOptions(CLI::App& command) {
         return TableColumnOfName(name) ? "" : "not a column name (epoch, theta, rho, -): " + name;
       });
 
-  return [o, wds] {
+  CLI::App* inp = command.add_subcommand(
+      "inp", "An .inp file of positions and velocities for a combined orbit (input.txt with "
+             "reference codes, vesa3.res, ref10.res, rv.txt, pair.txt with start elements)");
+  AddCommonOptions(*inp, *o);
+
+  return [o, wds, inp] {
     const std::string bytes = ReadAllBytes(o->file);
+    if (inp->parsed()) {
+      const InpFile file = ParseInpFile(o->file, bytes);
+      InpImport import = ImportInp(file, SourceName(o->file));
+      if (o->name) import.pair.name = o->name;
+      std::vector<ImportedFile> others = {{kClassTableName, import.classTable},
+                                          {kReferenceTableName, import.referenceTable}};
+      if (!import.velocities.empty()) others.push_back({kVelocityFileName, import.velocities});
+      WriteImportedPair(o->directory, import.observations, PairInfoText(import.pair), o->force,
+                        others);
+      WriteToStandardError(InpImportReport(file, import, o->directory));
+      return 0;
+    }
     if (wds->parsed()) {
       const WdsImport import =
           ImportWdsMeasures(ParseWdsMeasuresFile(o->file, bytes),

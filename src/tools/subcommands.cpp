@@ -12,6 +12,7 @@ extern const Subcommand kSummaryCommand;
 extern const Subcommand kImportCommand;
 extern const Subcommand kIndexCommand;
 extern const Subcommand kUpdateCommand;
+extern const Subcommand kCombineCommand;
 
 const std::vector<const Subcommand*>& Subcommands() {
   // In the order the help lists them; a new subcommand is one line here.
@@ -22,6 +23,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kPageCommand,
       &kErrorsCommand,
       &kUpdateCommand,
+      &kCombineCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

@@ -65,15 +65,17 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     companion("errors", {});
     companion("catalogue", {"errors"});
     companion("ephemeris", {"catalogue", "errors"});
-    companion("figures", {"ephemeris", "catalogue", "errors"});
-    companion("page", {"figures", "ephemeris", "catalogue", "errors"});
+    companion("figures", {"ephemeris", "catalogue", "errors", "combined"});
+    companion("page", {"figures", "ephemeris", "catalogue", "errors", "combined", "fit"});
     companion("imports", {"catalogue", "check"});
     companion("batch", {"catalogue", "errors"});
     // The local fit starts from a run, pair.txt or a catalogue line's orbit.
     companion("fit", {"errors", "catalogue", "ephemeris"});
     companion("update", {"fit", "errors", "catalogue", "ephemeris"});
+    // Combined orbits: the local fit with the velocities as a further data type.
+    companion("combined", {"fit", "errors"});
     companion("tools", {"check", "errors", "catalogue", "ephemeris", "figures", "page",
-                        "imports", "batch", "fit", "update"});
+                        "imports", "batch", "fit", "update", "combined"});
     return m;
   }();
   return allowed;
