@@ -7,6 +7,7 @@
 
 #include "numeric/constants.hpp"
 #include "observations/byte_order_mark.hpp"
+#include "observations/reference_code.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 
@@ -16,6 +17,7 @@ struct Measurement {
   Extended epoch;
   Extended theta;
   Extended rho;
+  std::string ref;
 };
 
 constexpr const char* kLargestMeasureText = "1e9";
@@ -38,14 +40,49 @@ Extended ReadBoundedValue(TextReader& reader, const char* what) {
   return value;
 }
 
-// One observation: three numbers, then the rest of the line is skipped.
+[[noreturn]] void StopOnCode(TextReader& reader, const std::string& token,
+                             const std::string& problem) {
+  StopRun(RunErrorCode::kRangeCheckError,
+          reader.path() + ", line " + std::to_string(reader.tokenLine()) +
+              ": the reference code \"" + ShownToken(token) + "\" after the separation " +
+              problem + " (a remark after the separation starts with \"#\")");
+}
+
+// The reference code after rho: the next token on rho's line unless it is a
+// number (further numeric columns stay ignored) or starts with "#" (a
+// remark); kObservationFileRef when there is none.
+std::string ReadReferenceCode(TextReader& reader) {
+  std::string token;
+  if (!reader.NextTokenOnLine(&token)) return kObservationFileRef;
+  if (IsDecimalRealText(token) || token[0] == '#') return kObservationFileRef;
+  if (token.size() > kReferenceCodeWidth) {
+    StopOnCode(reader, token,
+               "is longer than " + std::to_string(kReferenceCodeWidth) + " characters");
+  }
+  // Codes are shown in the report and compared with those of the weight
+  // tables byte by byte: only printable ASCII is sure to mean the same in both.
+  for (char c : token) {
+    if (static_cast<unsigned char>(c) > 126)
+      StopOnCode(reader, token, "holds a byte outside printable ASCII");
+  }
+  return ObservationFileCode(token);
+}
+
+// One observation: three numbers and an optional reference code, then the
+// rest of the line is skipped.
 Measurement ReadMeasurement(TextReader& reader) {
   Measurement m{};
   m.epoch = ReadBoundedValue(reader, "epoch");
   m.theta = ReadBoundedValue(reader, "position angle");
   m.rho = ReadBoundedValue(reader, "separation");
+  m.ref = ReadReferenceCode(reader);
   reader.SkipLine();
   return m;
+}
+
+TextReader ObservationFileReader(TextReader reader) {
+  reader.EnableCommentLines();
+  return reader;
 }
 
 Extended RhoSinTheta(const Measurement& m) { return m.rho * std::sin(m.theta * kPi / 180); }
@@ -55,7 +92,7 @@ Extended RhoCosTheta(const Measurement& m) { return m.rho * std::cos(m.theta * k
 void ReadObservationLines(ObservationSet& set, TextReader& reader) {
   set.obsCount = 0;
   set.epochOrigin = 0;
-  while (!reader.AtEnd()) {
+  while (!reader.AtEndOfTokens()) {
     if (set.obsCount >= kMaxObservationLines) {
       StopRun(RunErrorCode::kRangeCheckError,
               reader.path() + " holds more than " + std::to_string(kMaxObservationLines) +
@@ -71,7 +108,7 @@ void ReadObservationLines(ObservationSet& set, TextReader& reader) {
       set.obsEpoch[i] = m.epoch;
       set.obsTheta[i] = m.theta;
       set.obsRho[i] = m.rho;
-      set.obsRef[i] = kObservationFileRef;
+      set.obsRef[i] = m.ref;
       set.obsRhoSinTheta[i] = RhoSinTheta(m);
       set.obsRhoCosTheta[i] = RhoCosTheta(m);
     }
@@ -84,13 +121,14 @@ void ReadObservationLines(ObservationSet& set, TextReader& reader) {
 
 void ReadObservations(ObservationSet& set, const std::string& path) {
   StopOnByteOrderMark(path);
-  TextReader reader(path, LineEnds::kCarriageReturn);
+  TextReader reader = ObservationFileReader(TextReader(path, LineEnds::kCarriageReturn));
   ReadObservationLines(set, reader);
 }
 
 void ReadObservations(ObservationSet& set, const ObservationText& text) {
   StopOnByteOrderMark(text.name, text.bytes);
-  TextReader reader = TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn);
+  TextReader reader = ObservationFileReader(
+      TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn));
   ReadObservationLines(set, reader);
 }
 
@@ -128,14 +166,14 @@ void ThinObservationLines(ObservationSet& set, TextReader& reader) {
   set.obsCount = 0;
   set.epochOrigin = 0;
   ObservationGroup group;
-  while (!reader.AtEnd()) {
+  while (!reader.AtEndOfTokens()) {
     const Measurement m = ReadMeasurement(reader);
     ++group.count;
     GroupedObservation& slot = group.slots[group.count];
     slot.epoch = m.epoch;
     slot.theta = m.theta;
     slot.rho = m.rho;
-    slot.ref = kObservationFileRef;
+    slot.ref = m.ref;
     slot.x = RhoCosTheta(m);
     slot.y = RhoSinTheta(m);
     if (group.count == k) {
@@ -150,12 +188,13 @@ void ThinObservationLines(ObservationSet& set, TextReader& reader) {
 }  // namespace
 
 void ThinObservations(ObservationSet& set, const std::string& path) {
-  TextReader reader(path, LineEnds::kCarriageReturn);
+  TextReader reader = ObservationFileReader(TextReader(path, LineEnds::kCarriageReturn));
   ThinObservationLines(set, reader);
 }
 
 void ThinObservations(ObservationSet& set, const ObservationText& text) {
-  TextReader reader = TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn);
+  TextReader reader = ObservationFileReader(
+      TextReader::FromBytes(text.name, text.bytes, LineEnds::kCarriageReturn));
   ThinObservationLines(set, reader);
 }
 

@@ -10,11 +10,25 @@
 //
 // The file holds one observation a line: epoch (decimal years), position
 // angle theta (degrees, from north through east) and separation rho
-// (arcsec), as free-format numbers anywhere on the line. Anything after rho
-// on its line is ignored; a line of fewer than three numbers takes the
-// missing ones from the following line(s); a number sought at the end of the
-// file reads as 0. A line ends at a carriage return (the input normaliser has
-// put one before every line feed). There is no header and no comment syntax.
+// (arcsec), as free-format numbers anywhere on the line; a line of fewer than
+// three numbers takes the missing ones from the following line(s); a number
+// sought at the end of the file reads as 0. A line ends at a carriage return
+// (the input normaliser has put one before every line feed).
+//   - Reference code: the token after rho on rho's line, when it is not a
+//     number and does not start with "#", is the measure's code, filled to 8
+//     characters and normalised (ObservationFileCode: "wds" -> "WDS_____").
+//     At most 8 bytes of printable ASCII; anything else stops the run with
+//     the range check error naming file, line and token. Without one the
+//     code is kObservationFileRef. The rest of the line after the code (or
+//     after rho) is ignored, so further numeric columns mean nothing.
+//   - Comment lines: a line whose first non-blank character is "#" is
+//     skipped, wherever it stands (even between the numbers of a measure
+//     split over lines). A "#" after a number of its line does not make a
+//     comment: in the place of a number it stops the run as any token that
+//     is not a number; right after rho it starts a remark, not a code.
+//   - Blanks, line ends and comment lines after the last measure end the
+//     data: they count no further measure.
+// There is no header line.
 
 // The largest magnitude of an epoch (years), a position angle (degrees) or a
 // separation (arcsec) that the reader accepts. No real measure comes near
@@ -29,17 +43,20 @@ inline constexpr long kMaxObservationLines = 24950;
 // Reads the observation file.
 //   set   filled: obsCount = the number of observations read (may exceed
 //         kMaxStored; only the first kMaxStored are stored), the stored
-//         observations with reference "--------", and epochOrigin = the sum
+//         observations with their reference codes, and epochOrigin = the sum
 //         of all epochs read (stored or not)
 //   path  the observation file
 // Notes:
-//   1. An empty file gives obsCount = 0.
+//   1. An empty file (or one of blanks and comment lines) gives obsCount = 0.
 //   2. A file of more than kMaxObservationLines observations stops the run
 //      with the range check error, naming the limit, before the counter or
 //      the thinning could overflow.
-//   3. A token that is not a number stops the run with the invalid numeric
-//      format error (token, file, line); so does a file that starts with a
-//      UTF-8 byte-order mark, with a message that says so.
+//   3. A token that is not a number where a number is sought stops the run
+//      with the invalid numeric format error (token, file, line); so does a
+//      file that starts with a UTF-8 byte-order mark, with a message that
+//      says so. A reference code longer than 8 bytes or with a byte outside
+//      printable ASCII stops it with the range check error (file, line,
+//      code).
 //   4. An epoch, position angle or separation beyond kLargestMeasureValue
 //      in magnitude stops the run with the range check error, naming the
 //      file, the line and the value. So no accepted set holds a value whose

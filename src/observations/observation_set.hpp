@@ -13,7 +13,8 @@ inline constexpr long kMaxStored = 499;
 template <class T>
 using ObsArray = OneBased<T, kMaxStored>;
 
-// Reference code of every observation read from the observation file.
+// Reference code of an observation whose line in the observation file names
+// none.
 inline constexpr const char* kObservationFileRef = "--------";
 
 // The measurements of the one pair a run processes, shared by every
@@ -31,7 +32,9 @@ struct ObservationSet {
   ObsArray<Extended> obsRho;          // separation, arcsec
   ObsArray<Extended> obsRhoSinTheta;  // rho sin theta, arcsec (towards east)
   ObsArray<Extended> obsRhoCosTheta;  // rho cos theta, arcsec (towards north)
-  ObsArray<std::string> obsRef;       // reference code, up to 8 characters
+  // Reference code, 8 characters: the code after rho in the observation
+  // file, normalised (ObservationFileCode), or kObservationFileRef.
+  ObsArray<std::string> obsRef;
 
   // Weight of each observation in every fit, capped and scaled to a mean of 1.
   ObsArray<Extended> obsWeight;

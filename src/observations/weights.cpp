@@ -14,7 +14,7 @@
 namespace {
 
 constexpr long kClassCount = 10;
-constexpr int kCodeWidth = 8;
+constexpr int kCodeWidth = kReferenceCodeWidth;
 constexpr int kClassMarkWidth = 6;
 constexpr const char* kClassMark = "allmal";
 
@@ -157,24 +157,12 @@ Extended ClassWeight(const ClassTable& classes, long k, const std::string& class
 
 }  // namespace
 
-std::string UpperCaseLatin(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 void ReadWeights(ObservationSet& set, ObsArray<Extended>& workArray,
                  const std::string& classTablePath, const std::string& referenceTablePath) {
   const long n = set.obsCount;
   for (long i = 1; i <= n; ++i) {
     set.obsWeight[i] = -1;
-    std::string& ref = set.obsRef[i];
-    const std::size_t width = std::min<std::size_t>(ref.size(), kCodeWidth);
-    for (std::size_t c = 0; c < width; ++c) {
-      if (ref[c] == ' ') ref[c] = '_';
-    }
-    ref = UpperCaseLatin(ref);
+    set.obsRef[i] = NormalisedReferenceCode(set.obsRef[i]);
   }
 
   std::optional<TextReader> classPass = TextReader::OpenIfExists(classTablePath, LineEnds::kAny);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "observations/observation_set.hpp"
+#include "observations/reference_code.hpp"
 #include "platform/extended.hpp"
 
 // Weights of the observations from the tables of standard errors.
@@ -29,7 +30,7 @@
 // Gives every observation its weight: from the tables, then capped
 // (CapWeights) and scaled (ScaleWeights).
 //   set                 obsCount observations (at most kMaxStored); obsRef is
-//                       normalised (blanks to "_", upper case), obsWeight set
+//                       normalised (NormalisedReferenceCode), obsWeight set
 //   workArray           scratch for the cap
 //   classTablePath      the table of standard errors ("vesa3.res")
 //   referenceTablePath  the table of classes ("ref10.res")
@@ -57,10 +58,6 @@
 void ReadWeights(ObservationSet& set, ObsArray<Extended>& workArray,
                  const std::string& classTablePath = "vesa3.res",
                  const std::string& referenceTablePath = "ref10.res");
-
-// The text with each of the 26 lower-case Latin letters in upper case; every
-// other character (bytes of other alphabets included) is unchanged.
-std::string UpperCaseLatin(std::string text);
 
 // Caps the weights at the tenth largest.
 //   set        obsCount < 10: every weight 1; otherwise every weight above

@@ -24,7 +24,7 @@ std::size_t DigitRun(std::string_view s) {
 
 }  // namespace
 
-bool ParseDecimalReal(std::string_view token, Extended* value) {
+bool IsDecimalRealText(std::string_view token) {
   std::string_view s = token;
   if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
   const std::size_t whole = DigitRun(s);
@@ -43,8 +43,11 @@ bool ParseDecimalReal(std::string_view token, Extended* value) {
     if (exponent == 0) return false;
     s.remove_prefix(exponent);
   }
-  if (!s.empty()) return false;
+  return s.empty();
+}
 
+bool ParseDecimalReal(std::string_view token, Extended* value) {
+  if (!IsDecimalRealText(token)) return false;
   // The grammar is a subset of strtold's, which rounds correctly.
   const std::string text(token);
   errno = 0;
@@ -106,20 +109,43 @@ bool TextReader::AtLineEnd() {
   return c == kLineFeed && lineEnds_ == LineEnds::kAny;
 }
 
+bool TextReader::SkipToToken() {
+  for (;;) {
+    while (!bytes_.AtEnd() && bytes_.Peek() <= 32) Get();
+    if (bytes_.AtEnd()) return false;
+    const bool commentLine = commentLines_ && bytes_.Peek() == '#' && lineOfLastToken_ != line_;
+    if (!commentLine) return true;
+    SkipLine();
+  }
+}
+
+void TextReader::TakeToken() {
+  token_.clear();
+  tokenLine_ = line_;
+  lineOfLastToken_ = line_;
+  while (!bytes_.AtEnd() && bytes_.Peek() > 32) token_.push_back(static_cast<char>(Get()));
+}
+
 bool TextReader::NextToken() {
   token_.clear();
-  while (!bytes_.AtEnd() && bytes_.Peek() <= 32) Get();
-  if (bytes_.AtEnd()) return false;
-  tokenLine_ = line_;
-  while (!bytes_.AtEnd() && bytes_.Peek() > 32) token_.push_back(static_cast<char>(Get()));
+  if (!SkipToToken()) return false;
+  TakeToken();
   return true;
 }
 
-void TextReader::StopOnBadToken() {
+bool TextReader::NextTokenOnLine(std::string* token) {
+  while (!AtLineEnd() && bytes_.Peek() <= 32) Get();
+  if (AtLineEnd()) return false;
+  TakeToken();
+  *token = token_;
+  return true;
+}
+
+std::string ShownToken(std::string_view token) {
   std::string shown;
-  for (char c : token_.substr(0, kLongestTokenShown)) {
+  for (char c : token.substr(0, kLongestTokenShown)) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 127) {
+    if (u > 32 && u < 127) {
       shown.push_back(c);
     } else {
       // Show bytes outside printable ASCII (a byte-order mark, binary data)
@@ -130,9 +156,13 @@ void TextReader::StopOnBadToken() {
       shown.push_back(kHex[u & 15]);
     }
   }
-  if (token_.size() > kLongestTokenShown) shown += "...";
+  if (token.size() > kLongestTokenShown) shown += "...";
+  return shown;
+}
+
+void TextReader::StopOnBadToken() {
   StopRun(RunErrorCode::kInvalidNumericFormat,
-          "\"" + shown + "\" in " + path() + ", line " + std::to_string(tokenLine_));
+          "\"" + ShownToken(token_) + "\" in " + path() + ", line " + std::to_string(tokenLine_));
 }
 
 Extended TextReader::ReadReal() {

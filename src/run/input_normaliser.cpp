@@ -1,17 +1,14 @@
 #include "run/input_normaliser.hpp"
 
-#include <cstdint>
 #include <string_view>
 
+#include "observations/normalised_text.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/file_checks.hpp"
 #include "platform/run_error.hpp"
 #include "platform/temporary_file.hpp"
 
 namespace {
-
-constexpr int kCarriageReturn = 13;
-constexpr int kLineFeed = 10;
 
 struct TemporaryNames {
   std::string cut;       // base.qvk: the file up to its last digit
@@ -50,38 +47,17 @@ void NormaliseInputFile(const std::string& name) {
   ByteReader in(name);
   ReplaceablePermissions(file, kWhyWritable);
 
-  // Scan for the position of the last digit.
-  std::int64_t lastDigit = 0;
-  std::int64_t count = 0;
-  for (int ch = in.Get(); ch >= 0; ch = in.Get()) {
-    ++count;
-    if (IsDecimalDigit(static_cast<char>(ch))) lastDigit = count;
-  }
+  const ObservationCut kept = ScanObservationBytes(in);
 
-  // Cut after the last digit.
   TemporaryFile cut(temporary.cut);
-  in.Rewind();
-  for (std::int64_t i = 0; i < lastDigit; ++i) {
-    const int ch = in.Get();
-    if (ch < 0) break;
-    cut.writer().Put(static_cast<char>(ch));
-  }
+  WriteKeptObservationBytes(in, kept, [&](std::string_view run) { cut.writer().Write(run); });
   in.Close();
   cut.writer().Close();
 
-  // Repair the line ends.
   TemporaryFile repaired(temporary.repaired);
   {
     ByteReader cutCopy(temporary.cut);
-    int previous = ' ';
-    count = 0;
-    for (int ch = cutCopy.Get(); ch >= 0; ch = cutCopy.Get()) {
-      ++count;
-      if (count != 1 && ch == kLineFeed && previous != kCarriageReturn)
-        repaired.writer().Put(static_cast<char>(kCarriageReturn));
-      repaired.writer().Put(static_cast<char>(ch));
-      previous = ch;
-    }
+    WriteRepairedLineEnds(cutCopy, [&](std::string_view run) { repaired.writer().Write(run); });
     cutCopy.Close();
   }
 

@@ -3,10 +3,14 @@
 #include <string>
 
 // Rewrites an observation file in place so that the line-oriented readers see
-// a clean file:
-//   - everything after the last decimal digit of the file is cut off (line
-//     ends, blank lines, trailing blanks, and all that follows the first
-//     Ctrl-Z), so that the last observation line ends the file;
+// a clean file (the rule is NormaliseObservationText's, observations layer):
+//   - kept are the bytes up to the last decimal digit and the rest of that
+//     digit's line up to its last non-blank byte (so a reference code after
+//     the last measure stays), and the comment lines ("#" as the first
+//     non-blank byte) after it; blank lines, trailing blanks, other text
+//     after that line and all that follows the first Ctrl-Z go;
+//   - the kept text ends with a carriage return and line feed, so that a
+//     measure appended to the file starts a line of its own;
 //   - a carriage return is put before every line feed that does not follow
 //     one, except a line feed that is the first character of the file.
 //   name  path of the file; it must exist, be readable and writable, and its

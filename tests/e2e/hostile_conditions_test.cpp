@@ -30,8 +30,8 @@ std::set<std::string> FilesIn(const std::string& directory) {
 }
 
 // Four measures, each line ended by a bare line feed and, for a large file,
-// followed by a remark of `padding` characters (ignored by the reader); and
-// the file as the rewrite leaves it.
+// followed by a remark of `padding` characters (after "#": ignored by the
+// reader); and the file as the rewrite leaves it.
 struct InputFile {
   std::string original;
   std::string rewritten;
@@ -39,14 +39,12 @@ struct InputFile {
 
 InputFile FourMeasures(std::size_t padding) {
   const char* lines[] = {"1998.5 10 0.5", "1999.5 20 0.6", "2000.5 30 0.7", "2001.5 40 0.8"};
-  // The remark ends in a digit, so that only the last line feed is cut.
   std::string remark;
-  if (padding > 0) remark.append(" ").append(padding, 'x').append("1");
+  if (padding > 0) remark.append(" #").append(padding, 'x');
   InputFile file;
   for (const char* line : lines) {
-    if (!file.rewritten.empty()) file.rewritten.append("\r\n");
     file.original.append(line).append(remark).append("\n");
-    file.rewritten.append(line).append(remark);
+    file.rewritten.append(line).append(remark).append("\r\n");
   }
   return file;
 }

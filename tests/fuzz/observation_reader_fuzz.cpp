@@ -43,7 +43,10 @@ void CheckSet(const ObservationSet& set) {
                "rho sin theta is finite and at most rho");
     FUZZ_CHECK(std::isfinite(set.obsRhoCosTheta[i]) && std::fabs(set.obsRhoCosTheta[i]) <= bound,
                "rho cos theta is finite and at most rho");
-    FUZZ_CHECK(set.obsRef[i] == kObservationFileRef, "the reference of the observation file");
+    const std::string& ref = set.obsRef[i];
+    bool printableUpperCase = ref.size() == 8;
+    for (char c : ref) printableUpperCase = printableUpperCase && c > 32 && c < 127 && !(c >= 'a' && c <= 'z');
+    FUZZ_CHECK(printableUpperCase, "a code of 8 printable ASCII characters without lower case");
   }
 }
 

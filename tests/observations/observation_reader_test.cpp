@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/run_error.hpp"
 #include "support/extended_expect.hpp"
 #include "support/files.hpp"
 
 namespace {
+
+void ReadAndThin(ObservationSet& set, const std::string& path);
 
 class ObservationReaderTest : public ::testing::Test {
  protected:
@@ -44,14 +47,15 @@ class ObservationReaderTest : public ::testing::Test {
 };
 
 TEST_F(ObservationReaderTest, FreeFormatLines) {
-  // Line 1: tab and blanks anywhere, a remark after rho. Line 2 holds two
-  // numbers and takes rho from line 3, whose rest is skipped. Line 4: the
-  // last observation, ending the file.
-  Read("  1998.5\t 90   0.5  remark 7 8\r\n1999.25 30\r\n0.25 9 9\r\n2000 180 1");
+  // Line 1: tab and blanks anywhere, a reference code and a remark after
+  // rho. Line 2 holds two numbers and takes rho from line 3, whose rest (all
+  // numbers) is skipped. Line 4: the last observation, ending the file.
+  Read("  1998.5\t 90   0.5  hei1987a remark 7 8\r\n1999.25 30\r\n0.25 9 9\r\n2000 180 1");
   ASSERT_EQ(set->obsCount, 3);
   const Extended epochs[] = {1998.5L, 1999.25L, 2000};
   const Extended thetas[] = {90, 30, 180};
   const Extended rhos[] = {0.5L, 0.25L, 1};
+  const char* refs[] = {"HEI1987A", "--------", "--------"};
   // rho sin theta and rho cos theta by hand: sin 90 = 1, cos 90 = 0;
   // sin 30 = 1/2, cos 30 = sqrt(3)/2 = 0.866025403784438646764; sin 180 = 0,
   // cos 180 = -1.
@@ -61,7 +65,7 @@ TEST_F(ObservationReaderTest, FreeFormatLines) {
     EXPECT_EQ(set->obsEpoch[i], epochs[i - 1]) << i;
     EXPECT_EQ(set->obsTheta[i], thetas[i - 1]) << i;
     EXPECT_EQ(set->obsRho[i], rhos[i - 1]) << i;
-    EXPECT_EQ(set->obsRef[i], "--------") << i;
+    EXPECT_EQ(set->obsRef[i], refs[i - 1]) << i;
     EXPECT_EXT_NEAR(sines[i - 1], set->obsRhoSinTheta[i], 1e-18L);
     EXPECT_EXT_NEAR(cosines[i - 1], set->obsRhoCosTheta[i], 1e-18L);
   }
@@ -129,6 +133,108 @@ TEST_F(ObservationReaderTest, MissingFile) {
   std::string message;
   EXPECT_EQ(StatusOfReading(&message), 2);
   EXPECT_NE(message.find(path), std::string::npos) << message;
+}
+
+// The token after rho on rho's line: a code unless it is a number or starts
+// with "#"; filled to 8 characters, blanks as "_", upper case. Each case is
+// line 2 of its file, after a line without a code.
+TEST_F(ObservationReaderTest, ReferenceCodeAfterRho) {
+  struct Case {
+    std::string line;
+    std::string code;  // empty: the line stops the run with `refusal`
+    std::string refusal = "";
+  };
+  const std::string kRemark = " (a remark after the separation starts with \"#\")";
+  const Case cases[] = {
+      {"2000 10 0.5", "--------"},
+      {"2000 10 0.5 WSI", "WSI_____"},
+      {"2000 10 0.5 hei1987a", "HEI1987A"},
+      {"2000 10 0.5\tHu_1919  seen twice 7", "HU_1919_"},
+      {"2000 10 0.5 ABCDEFGH", "ABCDEFGH"},
+      {"2000 10 0.5 -", "-_______"},
+      // Further numeric columns (nights, magnitudes) mean nothing, as before.
+      {"2000 10 0.5 7 WSI", "--------"},
+      {"2000 10 0.5 -1.5e3", "--------"},
+      {"2000 10 0.5 1e99999 WSI", "--------"},  // a number, however large
+      // A "#" right after rho starts a remark.
+      {"2000 10 0.5 # by WSI", "--------"},
+      {"2000 10 0.5 #WSI", "--------"},
+      // rho on the next line: the code is the token after rho, on rho's line.
+      {"2000 10\r\n0.5 wsi", "WSI_____"},
+      {"2000 10 0.5 ABCDEFGHI", "",
+       "2: the reference code \"ABCDEFGHI\" after the separation is longer than 8 characters" +
+           kRemark},
+      {"2000 10 0.5 M\xC3\xBCller", "",
+       "2: the reference code \"M\\xC3\\xBCller\" after the separation holds a byte outside "
+       "printable ASCII" + kRemark},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(path, "1999 5 0.4 \r\n" + c.line + "\r\n");
+    std::string message;
+    const int status = StatusOfReading(&message);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(status, 201) << c.line;
+      EXPECT_EQ(message, "Runtime error 201: range check error: " + path + ", line " + c.refusal);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << c.line << ": " << message;
+    ASSERT_EQ(set->obsCount, 2) << c.line;
+    EXPECT_EQ(set->obsRef[1], "--------") << c.line;
+    EXPECT_EQ(set->obsRef[2], c.code) << c.line;
+    EXPECT_EQ(set->obsRho[2], 0.5L) << c.line;
+  }
+  // A code is never sought on the next line: there it is an epoch.
+  WriteFileBytes(path, "2000 10 0.5\r\nWSI\r\n");
+  std::string message;
+  EXPECT_EQ(StatusOfReading(&message), 106);
+  EXPECT_EQ(message, "Runtime error 106: invalid numeric format: \"WSI\" in " + path + ", line 2");
+}
+
+// Thinning reads the file with the same reader: a representative keeps the
+// code of its own line.
+TEST_F(ObservationReaderTest, ThinningKeepsTheCodes) {
+  std::string bytes;
+  for (long i = 1; i <= 500; ++i)
+    bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + " n" + std::to_string(i) + "\r\n";
+  WriteFileBytes(path, bytes);
+  ReadAndThin(*set, path);
+  ASSERT_EQ(set->obsCount, 167);
+  EXPECT_EQ(set->obsRef[1], "N2______");      // the middle line of lines 1 ... 3
+  EXPECT_EQ(set->obsRef[100], "N299____");
+  EXPECT_EQ(set->obsRef[167], "N499____");
+}
+
+// A line whose first non-blank character is "#" is not read, wherever it
+// stands; blank lines and comments after the last measure count none.
+TEST_F(ObservationReaderTest, CommentLines) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<Extended> rhos;  // of the measures read
+  };
+  const Case cases[] = {
+      {"at the start, between measures, at the end",
+       "# from the catalogue\r\n1 2 3\r\n# second night\r\n  \t# indented\r\n4 5 6\r\n#end\r\n",
+       {3, 6}},
+      {"a comment that holds numbers", "#1 2 3\r\n4 5 6\r\n", {6}},
+      {"between the numbers of a measure split over lines", "1 2\r\n# rho follows\r\n3 x\r\n",
+       {3}},
+      {"only comments", "# nothing measured yet\r\n", {}},
+      {"blank lines after the last measure", "1 2 3\r\n\r\n  \t \r\n\r\n", {3}},
+      {"a comment and blanks after the last measure", "1 2 3\r\n# end\r\n \r\n", {3}},
+  };
+  for (const Case& c : cases) {
+    Read(c.bytes);
+    ASSERT_EQ(set->obsCount, static_cast<long>(c.rhos.size())) << c.what;
+    for (std::size_t k = 0; k < c.rhos.size(); ++k)
+      EXPECT_EQ(set->obsRho[static_cast<long>(k + 1)], c.rhos[k]) << c.what;
+  }
+  // A "#" after a number of its line makes no comment: in the place of a
+  // number it is a token that is not one.
+  WriteFileBytes(path, "1998 10 0.5\r\n1999 # 20 0.6\r\n");
+  std::string message;
+  EXPECT_EQ(StatusOfReading(&message), 106);
+  EXPECT_EQ(message, "Runtime error 106: invalid numeric format: \"#\" in " + path + ", line 2");
 }
 
 // Values beyond 1e9 in magnitude stop the reader, naming file, line and

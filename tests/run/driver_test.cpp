@@ -35,7 +35,7 @@ std::string NumberedLines(long lines) {
 }
 
 const std::string kThreeLines = "1998.5 10 0.5\n1999.5 20 0.6\n2000.5 30 0.7\n\n  \n";
-const std::string kThreeLinesNormalised = "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7";
+const std::string kThreeLinesNormalised = "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7\r\n";
 const std::string kFourLines = kThreeLines.substr(0, 42) + "2001.5 40 0.8\n";
 
 TEST(WholeRun, ThreeObservationsGiveTwoEmptyLines) {
@@ -100,8 +100,9 @@ TEST(WholeRun, WindowsAndOldMacLineEndsJustWork) {
     const ProgramResult r = RunOrbit(dir.path());
     EXPECT_EQ(r.exitStatus, 0) << r.err;
     ExpectCompleteReport(ReadFileBytes(dir.File("output.txt")));
-    // Only what follows the last digit goes.
-    EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), lines.substr(0, lines.size() - e.size()));
+    // The last line end becomes a carriage return and line feed.
+    EXPECT_EQ(ReadFileBytes(dir.File("input.txt")),
+              lines.substr(0, lines.size() - e.size()) + "\r\n");
   }
 }
 
@@ -122,7 +123,7 @@ TEST(WholeRun, BadTokenNamesTokenFileAndLine) {
   EXPECT_EQ(r.err, "Runtime error 106: invalid numeric format: \"19x8.5\" in input.txt, line 2\n");
   // Normalised before reading; nothing lost.
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")),
-            "1998.5 10 0.5\r\n19x8.5 20 0.6\r\n2000.5 30 0.7");
+            "1998.5 10 0.5\r\n19x8.5 20 0.6\r\n2000.5 30 0.7\r\n");
 }
 
 TEST(WholeRun, ByteOrderMarkIsNamed) {
@@ -146,8 +147,9 @@ TEST(WholeRun, BinaryFileStopsWithItsBytesShown) {
   // DEL (127) is shown escaped like the other bytes outside printable ASCII.
   EXPECT_EQ(r.err,
             "Runtime error 106: invalid numeric format: \"\\x7FELF\" in input.txt, line 1\n");
-  // Cut after the digit 2, a CR put before the bare LF.
-  static const char kNormalised[] = "\x7f" "ELF\x02\x01\x00\x00" "4\r\n\xff\xfe" "2";
+  // Cut after the digit 2 (the NULs after it are blanks), a line end after
+  // it, a CR put before the bare LF.
+  static const char kNormalised[] = "\x7f" "ELF\x02\x01\x00\x00" "4\r\n\xff\xfe" "2\r\n";
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")),
             std::string(kNormalised, sizeof kNormalised - 1));
 }
@@ -307,7 +309,7 @@ TEST(WholeRun, LinkedInputAndReportStayLinks) {
     EXPECT_TRUE(S_ISLNK(status.st_mode)) << name;
   }
   EXPECT_EQ(ReadFileBytes(data.File("gj765.2.dat")),
-            "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7\r\n2001.5 40 0.8");
+            "1998.5 10 0.5\r\n1999.5 20 0.6\r\n2000.5 30 0.7\r\n2001.5 40 0.8\r\n");
   ExpectCompleteReport(ReadFileBytes(data.File("report.txt")));
   EXPECT_EQ(FilesIn(data.path()), (std::set<std::string>{"gj765.2.dat", "report.txt"}));
   EXPECT_EQ(FilesIn(dir.File("pair")), (std::set<std::string>{"input.txt", "output.txt"}));
@@ -349,7 +351,7 @@ TEST_F(PreparePairTest, ThreeObservationsAreNotWeighted) {
 
 TEST_F(PreparePairTest, FourObservationsAreWeighted) {
   run.observations->obsWeight.Fill(7);
-  EXPECT_TRUE(Prepare(kThreeLinesNormalised + "\r\n2001.5 40 0.8"));
+  EXPECT_TRUE(Prepare(kThreeLinesNormalised + "2001.5 40 0.8\r\n"));
   EXPECT_EQ(run.observations->obsCount, 4);
   EXPECT_EQ(run.motion.parallax, 1);
   for (long i = 1; i <= 4; ++i) EXPECT_EQ(run.observations->obsWeight[i], 1) << i;

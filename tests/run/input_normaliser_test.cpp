@@ -22,26 +22,40 @@ struct NormaliseCase {
   std::string out;
 };
 
-// Bytes in, bytes out; each expected file follows by hand from the two rules:
-// cut after the last digit, then a CR before every LF that lacks one (except
-// an LF that is the first character).
+// Bytes in, bytes out; each expected file follows by hand from the rules:
+// keep up to the last digit and the rest of its line up to its last
+// non-blank byte, then the comment lines after it; end with CR LF; then a CR
+// before every LF that lacks one (except an LF that is the first character).
 const NormaliseCase kCases[] = {
-    {"line end, empty line and blanks after the last digit go",
-     "1998.5 10 0.5\r\n\r\n   ", "1998.5 10 0.5"},
-    {"bare line feeds get a carriage return, the last one goes",
-     "1998.5 10 0.5\n1999.5 20 0.6\n", "1998.5 10 0.5\r\n1999.5 20 0.6"},
-    {"a first line feed keeps no carriage return", "\n1 2 3", "\n1 2 3"},
-    {"a line feed after a first line feed gets one", "\n\n1", "\n\r\n1"},
-    {"a lone carriage return stays", "1 2 3\r4 5 6", "1 2 3\r4 5 6"},
-    {"a carriage return and line feed are not doubled", "1 2 3\r\n4 5 6", "1 2 3\r\n4 5 6"},
-    {"a bare line feed before a pair", "1\n\r\n2", "1\r\n\r\n2"},
+    {"line end, empty line and blanks after the last digit go; one line end stays",
+     "1998.5 10 0.5\r\n\r\n   ", "1998.5 10 0.5\r\n"},
+    {"bare line feeds get a carriage return",
+     "1998.5 10 0.5\n1999.5 20 0.6\n", "1998.5 10 0.5\r\n1999.5 20 0.6\r\n"},
+    {"a last line without a line end gets one", "1 2 3\n4 5 6", "1 2 3\r\n4 5 6\r\n"},
+    {"a first line feed keeps no carriage return", "\n1 2 3", "\n1 2 3\r\n"},
+    {"a line feed after a first line feed gets one", "\n\n1", "\n\r\n1\r\n"},
+    {"a lone carriage return stays", "1 2 3\r4 5 6", "1 2 3\r4 5 6\r\n"},
+    {"a carriage return and line feed are not doubled", "1 2 3\r\n4 5 6", "1 2 3\r\n4 5 6\r\n"},
+    {"a bare line feed before a pair", "1\n\r\n2", "1\r\n\r\n2\r\n"},
     {"no digit: empty file", "no digits here\r\n", ""},
     {"empty file", "", ""},
-    {"text after Ctrl-Z goes with it", "1 2 3\r\n4 5 6\x1a" "7 8 9\r\n", "1 2 3\r\n4 5 6"},
+    {"text after Ctrl-Z goes with it", "1 2 3\r\n4 5 6\x1a" "7 8 9\r\n", "1 2 3\r\n4 5 6\r\n"},
     {"digits only after Ctrl-Z count for nothing", "abc\x1a" "123", ""},
     {"bytes outside ASCII and NUL are copied unchanged",
      std::string("\x00\x01\xff\xfe" "12\n\x80" "7\x90\n", 11),
-     std::string("\x00\x01\xff\xfe" "12\r\n\x80" "7", 10)},
+     std::string("\x00\x01\xff\xfe" "12\r\n\x80" "7\x90\r\n", 13)},
+    {"the code after the last measure stays, its trailing blanks go",
+     "1 2 3 wsi\n4 5 6  Hei1987a \t\n\n", "1 2 3 wsi\r\n4 5 6  Hei1987a\r\n"},
+    {"text on lines after the last digit goes", "1 2 3\nend\n  \nno more\n", "1 2 3\r\n"},
+    {"comment lines anywhere stay, their trailing blanks go",
+     "# from the catalogue\n1 2 3\n  # second night  \n4 5 6\n# last # line \n",
+     "# from the catalogue\r\n1 2 3\r\n  # second night  \r\n4 5 6\r\n# last # line\r\n"},
+    {"after the last digit only comment lines stay",
+     "1 2 3\r\n\r\nend\r\n\t# one\r\n\r\n#two\x1a# three",
+     "1 2 3\r\n\t# one\r\n#two\r\n"},
+    {"a file of comments only keeps them", "# nothing measured yet\n\n", "# nothing measured yet\r\n"},
+    {"a digit in a trailing comment line", "1 2 3\n# seen 2007 \n# end", "1 2 3\r\n# seen 2007\r\n# end\r\n"},
+    {"a # after the last measure is part of its line", "1 2 3 # a remark\n", "1 2 3 # a remark\r\n"},
 };
 
 TEST(NormaliseInputFile, BytesInBytesOutAndTwiceIsOnce) {
@@ -82,7 +96,7 @@ TEST(NormaliseInputFile, ALinkStaysALink) {
   struct stat status {};
   ASSERT_EQ(lstat(dir.File("input.txt").c_str(), &status), 0);
   EXPECT_TRUE(S_ISLNK(status.st_mode));
-  EXPECT_EQ(ReadFileBytes(dir.File("data/star.txt")), "1 2 3\r\n4 5 6");
+  EXPECT_EQ(ReadFileBytes(dir.File("data/star.txt")), "1 2 3\r\n4 5 6\r\n");
   EXPECT_FALSE(FileExists(dir.File("data/star.qvk")));
   EXPECT_FALSE(FileExists(dir.File("data/star.qvr")));
   EXPECT_FALSE(FileExists(dir.File("input.qvk")));
@@ -103,7 +117,7 @@ TEST(NormaliseInputFile, KeepsThePermissionBits) {
   struct stat status {};
   ASSERT_EQ(stat(input.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0600u);
-  EXPECT_EQ(ReadFileBytes(input), "1 2 3");
+  EXPECT_EQ(ReadFileBytes(input), "1 2 3\r\n");
 }
 
 int StatusOf(void (*body)(const std::string&), const std::string& arg, std::string* message) {
@@ -151,7 +165,7 @@ TEST(NormaliseInputFile, TemporariesSitBesideTheFile) {
   const std::string input = sub + "/input.txt";
   WriteFileBytes(input, "1 2 3\n");
   NormaliseInputFile(input);
-  EXPECT_EQ(ReadFileBytes(input), "1 2 3");
+  EXPECT_EQ(ReadFileBytes(input), "1 2 3\r\n");
   EXPECT_FALSE(FileExists(dir.File("x.qvk")));
 
   WriteFileBytes(input, "4 5 6\n");
@@ -179,7 +193,7 @@ TEST(NormaliseInputFile, NameWithoutDotAndNamesThatWouldBeTheirOwnTemporary) {
   TempDir dir;
   WriteFileBytes(dir.File("data"), "7 8 9 \n");
   NormaliseInputFile(dir.File("data"));
-  EXPECT_EQ(ReadFileBytes(dir.File("data")), "7 8 9");
+  EXPECT_EQ(ReadFileBytes(dir.File("data")), "7 8 9\r\n");
 
   for (const char* name : {"input.qvk", "input.qvr"}) {
     WriteFileBytes(dir.File(name), "1 2 3\n");
