@@ -1,5 +1,6 @@
 #include "imports/imported_pair.hpp"
 
+#include "imports/weight_codes.hpp"
 #include "pair/pair_folder.hpp"
 #include "text/utf8_text.hpp"
 #include "platform/directories.hpp"
@@ -76,7 +77,11 @@ std::string SourceName(const std::string& path) {
 
 std::string ObservationFileText(const std::vector<ImportedMeasure>& measures) {
   std::string text;
-  for (const ImportedMeasure& m : measures) text += m.epoch + " " + m.theta + " " + m.rho + "\n";
+  for (const ImportedMeasure& m : measures) {
+    text += m.epoch + " " + m.theta + " " + m.rho;
+    if (!m.code.empty()) text.append(" ").append(CodeToken(m.code));
+    text += "\n";
+  }
   return text;
 }
 
@@ -124,17 +129,24 @@ std::string PairInfoText(const ImportedPairInfo& info) {
 }
 
 void WriteImportedPair(const std::string& directory, const std::string& observations,
-                       const std::string& pairInfo, bool replace) {
+                       const std::string& pairInfo,
+                       const std::optional<ImportedWeightFiles>& weights, bool replace) {
   MakeDirectories(directory);
   const DirectoryLock lock(directory, LockMode::kExclusive);
   const PairFolder folder{directory};
   if (!replace) {
-    for (const char* name : {kObservationFileName, kPairInfoFileName})
+    std::vector<const char*> names = {kObservationFileName, kPairInfoFileName};
+    if (weights) names.insert(names.end(), {kClassTableName, kReferenceTableName});
+    for (const char* name : names)
       if (NameExists(directory + "/" + name))
         StopRun(RunErrorCode::kFileAccessDenied,
                 folder.PathOf(name) +
-                    " exists, and an import replaces input.txt and pair.txt only when told to "
+                    " exists, and an import replaces the files it writes only when told to "
                     "(--force); nothing was written");
+  }
+  if (weights) {
+    WriteFile(directory, kReferenceTableName, weights->referenceTable);
+    WriteFile(directory, kClassTableName, weights->classTable);
   }
   WriteFile(directory, kPairInfoFileName, pairInfo);
   WriteFile(directory, kObservationFileName, observations);

@@ -109,7 +109,7 @@ TEST(ImportedPair, SourceNameIsTheLastPartOfThePath) {
 TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
   const TempDir dir;
   const std::string pair = dir.File("pairs/bu137");
-  WriteImportedPair(pair, "1 2 3\n", "name = a\n", false);
+  WriteImportedPair(pair, "1 2 3\n", "name = a\n", std::nullopt, false);
   EXPECT_EQ(ReadFileBytes(pair + "/input.txt"), "1 2 3\n");
   EXPECT_EQ(ReadFileBytes(pair + "/pair.txt"), "name = a\n");
 
@@ -118,23 +118,23 @@ TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
     const std::string other = dir.File(std::string("only-") + present);
     std::filesystem::create_directory(other);
     WriteFileBytes(other + "/" + present, "old");
-    EXPECT_EQ(StopOf([&] { WriteImportedPair(other, "new", "new", false); }).status, 5);
+    EXPECT_EQ(StopOf([&] { WriteImportedPair(other, "new", "new", std::nullopt, false); }).status, 5);
     EXPECT_EQ(std::filesystem::directory_iterator(other)->path().filename(), present);
     EXPECT_EQ(ReadFileBytes(other + "/" + present), "old");
   }
-  WriteImportedPair(pair, "4 5 6\n", "name = b\n", true);
+  WriteImportedPair(pair, "4 5 6\n", "name = b\n", std::nullopt, true);
   EXPECT_EQ(ReadFileBytes(pair + "/input.txt"), "4 5 6\n");
   EXPECT_EQ(ReadFileBytes(pair + "/pair.txt"), "name = b\n");
 
   // A read-only input.txt stays; a link stays a link; no temporary is left.
   chmod((pair + "/input.txt").c_str(), 0444);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(pair, "7 8 9\n", "name = c\n", true); }).status, 5);
+  EXPECT_EQ(StopOf([&] { WriteImportedPair(pair, "7 8 9\n", "name = c\n", std::nullopt, true); }).status, 5);
   EXPECT_EQ(ReadFileBytes(pair + "/input.txt"), "4 5 6\n");
   chmod((pair + "/input.txt").c_str(), 0644);
   WriteFileBytes(dir.File("measures.txt"), "old");
   std::filesystem::remove(pair + "/input.txt");
   std::filesystem::create_symlink(dir.File("measures.txt"), pair + "/input.txt");
-  WriteImportedPair(pair, "7 8 9\n", "name = c\n", true);
+  WriteImportedPair(pair, "7 8 9\n", "name = c\n", std::nullopt, true);
   EXPECT_TRUE(std::filesystem::is_symlink(pair + "/input.txt"));
   EXPECT_EQ(ReadFileBytes(dir.File("measures.txt")), "7 8 9\n");
   for (const auto& entry : std::filesystem::directory_iterator(pair))
@@ -146,15 +146,15 @@ TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
 TEST(ImportedPair, WaitsForNoRunOrReader) {
   const TempDir dir;
   const DirectoryLock reader(dir.path(), LockMode::kShared);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.path(), "1 2 3\n", "", false); }).status, 5);
+  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.path(), "1 2 3\n", "", std::nullopt, false); }).status, 5);
   EXPECT_FALSE(FileExists(dir.File("input.txt")));
 }
 
 TEST(ImportedPair, AFileInThePlaceOfTheFolderStops) {
   const TempDir dir;
   WriteFileBytes(dir.File("plain"), "");
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain/pair"), "", "", false); }).status, 3);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain"), "", "", false); }).status, 3);
+  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain/pair"), "", "", std::nullopt, false); }).status, 3);
+  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain"), "", "", std::nullopt, false); }).status, 3);
 }
 
 }  // namespace
