@@ -149,7 +149,7 @@ ImportWeightTables AssignWeightCodes(std::vector<ImportedMeasure>& measures,
                            Remark(g) + ": " + g.basis + ", " + CountText(g.measures) + "\n";
       continue;
     }
-    if (g.source == SigmaSource::kUnstated) {
+    if (g.source == SigmaSource::kUnstated || g.source == SigmaSource::kNone) {
       g.classNumber = 1;
     } else {
       const auto at = std::find(classes.begin(), classes.end(), g.sigmaText);
@@ -159,8 +159,8 @@ ImportWeightTables AssignWeightCodes(std::vector<ImportedMeasure>& measures,
       g.classNumber = static_cast<long>(at - classes.begin()) + 1;
     }
     tables.referenceTable += g.code + " " + std::to_string(g.classNumber) + "  " + Remark(g) +
-                             ": " + (g.source == SigmaSource::kUnstated ? "no error stated" : g.basis) +
-                             ", sigma " + (g.source == SigmaSource::kUnstated ? classes[0] : g.sigmaText) +
+                             ": " + (g.classNumber == 1 && g.sigmaText.empty() ? "no error stated" : g.basis) +
+                             ", sigma " + (g.sigmaText.empty() ? classes[0] : g.sigmaText) +
                              ", " + CountText(g.measures) + "\n";
   }
   for (std::size_t i = 0; i < measures.size(); ++i)

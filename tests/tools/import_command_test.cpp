@@ -28,6 +28,23 @@ const char* const kExcerptMeasures[] = {
     "2019.875 165.311 1.593", "2020.609 202.6 1.074", "2022.3288 166.52 1.566",
     "2024.477 166.5 1.599"};
 
+// The codes import writes after rho for those measures: the reference of
+// each line, and for the second sigma of WSI1997 (an error stated) a mark.
+const char* const kExcerptCodes[] = {
+    "Bu_1873d", "D__1883", "Sp_1888",  "Bu_1883", "Tar1890",  "Bow1911", "JDH1961", "Jkn1964",
+    "WSI1997",  "TYC2000a", "WSI19972", "WSI1999b", "Msn2026", "ADP2004", "Sca2008a", "Mug2020",
+    "StJ2015",  "ElB2021",  "Hwl2021",  "Lst2021",  "Clf2022", "FSU2025"};
+
+// The lines of input.txt without the codes after rho: "epoch theta rho".
+std::vector<std::string> PositionsOf(const std::string& input) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LinesOf(input)) {
+    const std::vector<std::string> words = WordsOf(line);
+    lines.push_back(words.size() < 3 ? line : words[0] + " " + words[1] + " " + words[2]);
+  }
+  return lines;
+}
+
 TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   const TempDir dir;
   const ProgramResult r =
@@ -39,8 +56,14 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   EXPECT_NE(r.err.find("\nwrote bu137/input.txt (22 measures) and bu137/pair.txt\n"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("bu137/input.txt"))),
+  const std::string input = ReadFileBytes(dir.File("bu137/input.txt"));
+  EXPECT_EQ(PositionsOf(input),
             std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
+  std::vector<std::string> codes;
+  for (const std::string& line : LinesOf(input)) codes.push_back(WordsOf(line).back());
+  EXPECT_EQ(codes, std::vector<std::string>(std::begin(kExcerptCodes), std::end(kExcerptCodes)));
+  EXPECT_TRUE(FileExists(dir.File("bu137/vesa3.res")));
+  EXPECT_TRUE(FileExists(dir.File("bu137/ref10.res")));
 
   // The summary line's position, as pair.txt's reader takes it.
   const std::string pairText = ReadFileBytes(dir.File("bu137/pair.txt"));
@@ -96,7 +119,14 @@ TEST(ImportCommand, TheReadmeExamples) {
   const ProgramResult r =
       RunOrbitTools({"import", "wds", "wds18540+3723.txt", "-o", "pairs/bu137"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(LinesOf(r.err), report);
+  // The lines on the weights are those of docs/weights.md; the README's
+  // example shows the rest.
+  std::vector<std::string> measureLines;
+  for (const std::string& line : LinesOf(r.err))
+    if (line.rfind("  weights: ", 0) != 0 && line.rfind("  reference ", 0) != 0 &&
+        line.find("/vesa3.res and ") == std::string::npos)
+      measureLines.push_back(line);
+  EXPECT_EQ(measureLines, report);
   EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("pairs/bu137/pair.txt"))), pairTxt);
 }
 
@@ -116,7 +146,7 @@ TEST(ImportCommand, SelectsByTechniqueAndFlag) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ProgramResult r = RunOrbitTools(args, dir.path());
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const std::vector<std::string> lines = LinesOf(ReadFileBytes(dir.File("p/input.txt")));
+    const std::vector<std::string> lines = PositionsOf(ReadFileBytes(dir.File("p/input.txt")));
     EXPECT_EQ(lines.size(), c.measures) << c.options[1];
     EXPECT_EQ(std::find(lines.begin(), lines.end(), c.absent), lines.end()) << c.options[1];
   }
@@ -129,7 +159,7 @@ TEST(ImportCommand, KeepsAnExistingPairUnlessTold) {
   EXPECT_EQ(r.exitStatus, 5);
   EXPECT_EQ(r.err,
             "Runtime error 5: file access denied: input.txt exists, and an import replaces "
-            "input.txt and pair.txt only when told to (--force); nothing was written\n");
+            "the files it writes only when told to (--force); nothing was written\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "2000 10 1\n");
   EXPECT_FALSE(FileExists(dir.File("pair.txt")));
 
@@ -150,8 +180,10 @@ TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
             "mine.csv: 4 measure lines read, 3 used, 1 skipped\n"
             "  skipped, no theta: 1 (line 3)\n"
             "wrote gj765.2/input.txt (3 measures) and gj765.2/pair.txt\n");
+  // A reference column without sigmas: the codes, but no weight tables.
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/input.txt")),
-            "1993.351 151.7 0.035\n1994.713 285.1 0.129\n1997.789 303.0 0.166\n");
+            "1993.351 151.7 0.035 Hor2011\n1994.713 285.1 0.129 y\n1997.789 303.0 0.166 z\n");
+  EXPECT_FALSE(FileExists(dir.File("gj765.2/vesa3.res")));
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/pair.txt")),
             "# imported by orbit-tools from mine.csv\nname = GJ 765.2\nsource = mine.csv\n");
 
@@ -189,7 +221,7 @@ TEST(ImportCommand, RefusedFilesAndCommandLines) {
        "orbit-tools: --exclude-flags: a flag is one character: qP"},
       {{"import", "table", "mas.txt", "-o", "p", "--columns", "epoch,dist,theta"},
        64,
-       "orbit-tools: --columns: not a column name (epoch, theta, rho, -): dist"},
+       "orbit-tools: --columns: not a column name (epoch, theta, rho, sigma, reference, -): dist"},
       {{"import", "table", "mas.txt", "-o", "p", "--name", "a\nname = b"},
        64,
        "orbit-tools: --name: a name holds no control character"},
