@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "errors/refit_stop.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "pair/report_reader.hpp"
@@ -80,6 +81,8 @@ struct MonteCarloRefit {
   ElementVector elements{};  // the refitted elements, in the form nearest the reported ones
   bool converged = false;    // false: the refit failed, `elements` is its last iterate
   int iterations = 0;        // damped least-squares iterations taken
+  RefitStop stop = RefitStop::kConverged;  // why the refit ended
+  StepRefusal refusal = StepRefusal::kNone;
   // The mass sum of the refit with the parallax drawn for the data set
   // (solar masses); only with a parallax, a converged refit and a drawn
   // parallax above 0.
@@ -93,6 +96,9 @@ struct MonteCarloResult {
   MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
   std::vector<MonteCarloRefit> refits;  // data set k at index k, whatever the threads
   long failed = 0;                      // refits that did not converge
+  // Why refits failed: each stop met (RefitStopText) with the number of
+  // refits that met it, the most frequent first.
+  std::vector<std::pair<std::string, long>> failures;
   // Over the converged refits; nothing when none converged.
   std::optional<std::array<Percentiles, kElementCount>> percentiles;
   // Over the refits with a mass; nothing without a parallax or a mass.

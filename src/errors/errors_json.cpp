@@ -1,5 +1,7 @@
 #include "errors/errors_json.hpp"
 
+#include "errors/monte_carlo.hpp"
+
 namespace {
 
 JsonDocument Matrix(const ElementMatrix& m) {
@@ -41,11 +43,16 @@ JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
     for (int k = 0; k < kElementCount; ++k)
       percentiles[kElementNames[k]] = PercentilesJson((*mc->percentiles)[k]);
   }
+  JsonDocument failures = JsonDocument::array();
+  for (const auto& [why, count] : mc->failures) failures.push_back({{"stop", why}, {"refits", count}});
+  const std::string advice = MonteCarloAdvice(*mc);
   return {{"data_sets", mc->dataSets},
           {"seed", mc->seed},
           {"noise", mc->noise == MonteCarloNoise::kGaussian ? "gaussian" : "bootstrap"},
           {"converged", mc->dataSets - mc->failed},
           {"failed", mc->failed},
+          {"failed_by_stop", failures},
+          {"advice", advice.empty() ? JsonDocument(nullptr) : JsonDocument(advice)},
           {"percentiles", percentiles},
           {"mass_sum", mc->mass ? PercentilesJson(*mc->mass) : JsonDocument(nullptr)}};
 }

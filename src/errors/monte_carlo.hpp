@@ -63,6 +63,14 @@ MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& e
 MonteCarloResult RunMonteCarlo(const PairRun& run, const std::optional<Parallax>& parallax,
                                const MonteCarloOptions& options);
 
+// What a Monte Carlo run with failed refits means for the reader, one
+// sentence: with more than half failed, that the measures determine the
+// orbit too poorly for refits to settle and that a posterior of the
+// elements (orbit-tools posterior) gives its intervals instead; with fewer,
+// that the percentiles rest on the converged refits only. Empty when none
+// failed.
+std::string MonteCarloAdvice(const MonteCarloResult& result);
+
 // The percentile p (0 ... 1) of sorted values, linear between order
 // statistics; values not empty.
 Extended PercentileOfSorted(const std::vector<Extended>& sorted, Extended p);
