@@ -35,6 +35,19 @@ JsonDocument MassJson(const std::optional<MassSum>& mass) {
           {"parallax_error", JsonNumberOrNull(mass->parallax.error)}};
 }
 
+JsonDocument WeightsJson(const std::optional<WeightBasis>& w, Extended s) {
+  if (!w) return nullptr;
+  if (!w->absoluteSigmas) return {{"absolute_sigmas", false}};
+  const bool predicted = w->expectedUnitWeightError > 0;
+  return {{"absolute_sigmas", true},
+          {"sigma_lowest", JsonNumber(w->lowestSigma)},
+          {"sigma_highest", JsonNumber(w->highestSigma)},
+          {"expected_unit_weight_error",
+           predicted ? JsonNumber(w->expectedUnitWeightError) : JsonDocument(nullptr)},
+          {"unit_weight_error_ratio",
+           predicted ? JsonNumber(s / w->expectedUnitWeightError) : JsonDocument(nullptr)}};
+}
+
 JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
   if (!mc) return nullptr;
   JsonDocument percentiles = nullptr;
@@ -88,5 +101,6 @@ JsonDocument ElementErrorsJson(const ElementErrors& e) {
           {"flags", e.flags},
           {"mean_longitude", meanLongitude},
           {"mass_sum", MassJson(e.mass)},
+          {"weights", WeightsJson(e.weights, e.unitWeightError)},
           {"monte_carlo", MonteCarloJson(e.monteCarlo)}};
 }

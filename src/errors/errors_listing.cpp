@@ -113,6 +113,7 @@ std::string ErrorsListing(const ElementErrors& e) {
           " = 2n - 7 = " + std::to_string(e.degreesOfFreedom) + "\n";
   text += "measures: " + std::to_string(e.inUse) + " in use, " + std::to_string(e.excluded) +
           " excluded\n";
+  if (e.weights) text += "weights: " + WeightBasisText(*e.weights, e.unitWeightError) + "\n";
   text += "condition number: " + SignificantText(e.conditionNumber, kSignificantOfFigures) + "\n";
   text += GradeLine(e.grade);
   if (e.flags.empty()) text += "flags: none\n";
