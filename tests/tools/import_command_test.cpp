@@ -4,6 +4,7 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,73 @@ TEST(ImportCommand, TheReadmeExamples) {
       measureLines.push_back(line);
   EXPECT_EQ(measureLines, report);
   EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("pairs/bu137/pair.txt"))), pairTxt);
+}
+
+// Each usable line of the excerpt gets the sigma its line states (the
+// larger of the error of rho and rho times the error of theta) or, without
+// one, that of its technique, under its reference's code; check lists them.
+TEST(ImportCommand, TheExcerptsSigmasAndCodesAsTheFileStatesThem) {
+  const TempDir dir;
+  ASSERT_EQ(RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "p"}, dir.path()).exitStatus, 0);
+  const std::vector<std::string> classTable = LinesOf(ReadFileBytes(dir.File("p/vesa3.res")));
+  const std::vector<std::string> referenceTable = LinesOf(ReadFileBytes(dir.File("p/ref10.res")));
+  auto has = [](const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  const char* const kStated[] = {
+      "WSI19972 1 0 0.014 ",    // 1991.658: theta error 0.5 deg at 1.55" (rho error 0.01)
+      "WSI1999b 1 0 0.02 ",     // rho error 0.02 over 0.3 deg at 1.55"
+      "Mug2020_ 1 0 0.000083 ",  // 0.003 deg at 1.583" over the rho error 0.00007
+      "ElB2021_ 1 0 0.00002 ",  // theta error 0.00: the rho error alone
+      "Hwl2021_ 1 0 0.056 ",    // 2 deg at 1.593"
+      "FSU2025_ 1 0 0.026 ",    // 0.926 deg at 1.599"
+  };
+  for (const char* line : kStated) EXPECT_TRUE(has(classTable, line)) << line;
+  const char* const kByTechnique[] = {
+      "Tar1890_ 1 ",  // Mb, micrometer: class 1, 0.1"
+      "WSI1997_ 4 ",  // Su, speckle: class 4, 0.005"
+      "TYC2000a 3 ",  // Ht, Hipparcos and Tycho: 0.01"
+      "ADP2004_ 2 ",  // C, CCD: 0.05"
+  };
+  for (const char* line : kByTechnique) EXPECT_TRUE(has(referenceTable, line)) << line;
+  EXPECT_EQ(classTable.front(), "allmal 1 0 0 0.1  class 1: measures without a code too");
+
+  const ProgramResult check = RunOrbitTools({"check", "-C", "p"}, dir.path());
+  EXPECT_EQ(check.exitStatus, 0) << check.out;
+  for (const char* note :
+       {"p/vesa3.res:6: note: code WSI19972: sigma 0.014 arcsec, its own line; 1 measure, weight ",
+        "p/ref10.res:5: note: code TAR1890_: sigma 0.1 arcsec, class 1 (p/vesa3.res line 1); 1 "
+        "measure, weight ",
+        "p/vesa3.res:4: note: class 4: sigma 0.005 arcsec, 4 measures of 4 codes\n",
+        "p/input.txt: note: 22 codes: each measure weighs 1/sigma^2 of its code's sigma"})
+    EXPECT_NE(check.out.find(note), std::string::npos) << note << "\n" << check.out;
+}
+
+// A code that no table names is warned about; --no-weights writes neither
+// codes nor tables.
+TEST(ImportCommand, ACodeNoTableNamesAndNoWeights) {
+  const TempDir dir;
+  ASSERT_EQ(RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "p"}, dir.path()).exitStatus, 0);
+  std::string input = ReadFileBytes(dir.File("p/input.txt"));
+  input += "2025.5 167.0 1.60 New2026\n";
+  WriteFileBytes(dir.File("p/input.txt"), input);
+  const ProgramResult check = RunOrbitTools({"check", "-C", "p"}, dir.path());
+  EXPECT_EQ(check.exitStatus, 1) << check.out;
+  EXPECT_NE(check.out.find("p/input.txt: warning: the code NEW2026_ (1 measure) is named by no "
+                           "line of vesa3.res or ref10.res, so it takes class 1 (sigma 0.1 "
+                           "arcsec)"),
+            std::string::npos)
+      << check.out;
+
+  ASSERT_EQ(
+      RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "q", "--no-weights"}, dir.path())
+          .exitStatus,
+      0);
+  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("q/input.txt"))),
+            std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
+  EXPECT_FALSE(FileExists(dir.File("q/vesa3.res")));
+  EXPECT_FALSE(FileExists(dir.File("q/ref10.res")));
 }
 
 TEST(ImportCommand, SelectsByTechniqueAndFlag) {
