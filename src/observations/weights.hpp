@@ -20,7 +20,9 @@
 // A line ends at a carriage return, a carriage return with a line feed, or a
 // lone line feed. The rest of a line after its fields is ignored. Codes are
 // compared exactly, with no trimming, after both sides are upper-cased; in
-// an observation's code a blank counts as "_".
+// an observation's code a blank counts as "_". A code read from the
+// observation file is filled to 8 characters with "_" (ObservationFileCode),
+// so a table names it in that form ("WSI_____").
 //
 // An observation's weight is 1/sigma^2 of the entry that rates it last: a
 // later reference line of vesa3.res over an earlier one, a ref10.res line

@@ -1,5 +1,6 @@
 #include "platform/interrupt_cleanup.hpp"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <climits>
@@ -72,4 +73,15 @@ void ForgetOnInterrupt(int slot) {
 void SetInterruptTerminalRestore(void (*restore)()) {
   InstallHandlers();
   terminalRestore = restore;
+}
+
+InterruptsBlockedForNewThreads::InterruptsBlockedForNewThreads() {
+  sigset_t interrupts;
+  sigemptyset(&interrupts);
+  for (int signal : kSignals) sigaddset(&interrupts, signal);
+  pthread_sigmask(SIG_BLOCK, &interrupts, &previous_);
+}
+
+InterruptsBlockedForNewThreads::~InterruptsBlockedForNewThreads() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }

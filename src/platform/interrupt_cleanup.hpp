@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 
 // What a run puts right when SIGINT (Ctrl-C), SIGTERM or SIGHUP ends it:
@@ -24,3 +25,20 @@ void ForgetOnInterrupt(int slot);
 // none. It runs inside the signal handler, so it may only call
 // async-signal-safe functions (tcsetattr, sigprocmask).
 void SetInterruptTerminalRestore(void (*restore)());
+
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread for its lifetime;
+// threads started meanwhile keep them blocked for good. A process-directed
+// signal then goes to a thread that does not block it, the main one: the
+// cleanup runs on the thread that makes the temporaries, which cannot make
+// another one while the cleanup runs (on a worker thread it could, and the
+// new file would outlive the process).
+class InterruptsBlockedForNewThreads {
+ public:
+  InterruptsBlockedForNewThreads();
+  ~InterruptsBlockedForNewThreads();
+  InterruptsBlockedForNewThreads(const InterruptsBlockedForNewThreads&) = delete;
+  InterruptsBlockedForNewThreads& operator=(const InterruptsBlockedForNewThreads&) = delete;
+
+ private:
+  sigset_t previous_;
+};

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/indexed_array.hpp"
+#include "platform/interrupt_cleanup.hpp"
 #include "platform/run_error.hpp"
 
 namespace {
@@ -78,6 +79,9 @@ inline long NextOf(std::uint64_t loop) { return static_cast<long>(loop & kFieldM
 
 ThreadPool::ThreadPool(int threads) : threads_(threads < 1 ? 1 : threads) {
   workers_.reserve(static_cast<std::size_t>(threads_ - 1));
+  // Interrupts are handled by the thread that made the pool, never by a
+  // worker.
+  const InterruptsBlockedForNewThreads blocked;
   for (int p = 1; p < threads_; ++p) workers_.emplace_back([this, p] { WorkerLoop(p); });
 }
 

@@ -53,6 +53,8 @@ void WaitUntil(Ready&& ready) {
 // while (about 50 microseconds) and then sleep until the next loop. Should a
 // task throw, the other tasks still run, and the exception of the smallest
 // index is rethrown by ForEach. A task must not call ForEach itself.
+// The started threads block SIGINT, SIGTERM and SIGHUP, so that the thread
+// that made the pool handles them (InterruptsBlockedForNewThreads).
 class ThreadPool {
  public:
   // threads >= 1: threads - 1 threads are started (none for 1).

@@ -57,7 +57,11 @@ void ExpectCompleteReport(const std::string& report, const std::string& what) {
 
 // Two runs started at the same moment: one takes the directory and makes
 // its report, the other stops at once with the lock, touching nothing; so
-// input.txt is never lost or cut, and output.txt is a whole report.
+// input.txt is never lost or cut, and output.txt is a whole report. Each
+// run's standard output is a full pipe, so whichever takes the lock is held
+// at its first console line, the lock taken and input.txt rewritten, until
+// the test reads its output: the other certainly finds the directory taken,
+// however fast or slow either starts.
 TEST(TwoRunsAtOnce, OneWorksTheOtherReportsTheLock) {
   struct Size {
     const char* what;
@@ -69,22 +73,32 @@ TEST(TwoRunsAtOnce, OneWorksTheOtherReportsTheLock) {
       const std::string what = std::string(size.what) + " trial " + std::to_string(trial);
       TempDir dir;
       WriteFileBytes(dir.File("input.txt"), size.input.original);
-      ChildProcess first(ORBIT_EXECUTABLE, {}, dir.path());
-      ChildProcess second(ORBIT_EXECUTABLE, {}, dir.path());
-      const ProgramResult a = first.Wait(120);
-      const ProgramResult b = second.Wait(120);
-      ASSERT_TRUE((a.exitStatus == 0) != (b.exitStatus == 0))
-          << what << ": " << a.exitStatus << " " << a.err << " / " << b.exitStatus << " "
-          << b.err;
-      const ProgramResult& refused = a.exitStatus == 0 ? b : a;
-      const pid_t winner = a.exitStatus == 0 ? first.pid() : second.pid();
+      ChildProcess first(ORBIT_EXECUTABLE, {}, dir.path(), std::nullopt, {},
+                         ChildOutput::kHeldFull);
+      ChildProcess second(ORBIT_EXECUTABLE, {}, dir.path(), std::nullopt, {},
+                          ChildOutput::kHeldFull);
+      // A watchdog only: a sound run never meets it.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+      while (!first.HasEnded() && !second.HasEnded()) {
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << what << ": neither run ended";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const bool firstEnded = first.HasEnded();
+      ChildProcess& loser = firstEnded ? first : second;
+      ChildProcess& winner = firstEnded ? second : first;
+      const ProgramResult refused = loser.Wait(120);
+      // Held at its console, the winner cannot have ended.
+      EXPECT_FALSE(winner.HasEnded()) << what;
+      const ProgramResult won = winner.Wait(120);
+      EXPECT_EQ(won.exitStatus, 0) << what << ": " << won.err;
       EXPECT_EQ(refused.exitStatus, 5) << what;
       EXPECT_EQ(refused.err, "Runtime error 5: file access denied: another run is working in " +
                                  std::filesystem::canonical(dir.path()).string() +
-                                 " (process " + std::to_string(winner) +
+                                 " (process " + std::to_string(winner.pid()) +
                                  "); try again when it has ended\n")
           << what;
       EXPECT_EQ(refused.out, "") << what;
+      EXPECT_NE(won.out.find("tkmjd="), std::string::npos) << what;
       const std::string input = ReadFileBytes(dir.File("input.txt"));
       EXPECT_TRUE(input == size.input.rewritten) << what << ": " << input.size() << " bytes";
       ExpectCompleteReport(ReadFileBytes(dir.File("output.txt")), what);
@@ -154,13 +168,14 @@ TEST(SpecialInput, StopsWithinASecondAndReplacesNothing) {
 TEST(KilledRuns, InputIsTheOriginalOrTheRewrittenFile) {
   const InputFile file = FourMeasures(1000000);  // 4 MB
   // The rewrite ends when the report's temporary is made: its time sets the
-  // range of the kill moments.
+  // range of the kill moments. Held at its first console line, the run cannot
+  // end (and remove the temporary) before it is seen.
   std::chrono::steady_clock::duration rewrite{};
   {
     TempDir dir;
     WriteFileBytes(dir.File("input.txt"), file.original);
     const auto start = std::chrono::steady_clock::now();
-    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path());
+    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path(), std::nullopt, {}, ChildOutput::kHeldFull);
     while (!FileExists(dir.File("output.txt.partial")) &&
            std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
       std::this_thread::sleep_for(std::chrono::microseconds(200));

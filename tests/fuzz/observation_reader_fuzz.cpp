@@ -45,7 +45,8 @@ void CheckSet(const ObservationSet& set) {
                "rho cos theta is finite and at most rho");
     const std::string& ref = set.obsRef[i];
     bool printableUpperCase = ref.size() == 8;
-    for (char c : ref) printableUpperCase = printableUpperCase && c > 32 && c < 127 && !(c >= 'a' && c <= 'z');
+    for (char c : ref)
+      printableUpperCase = printableUpperCase && c > 32 && c < 127 && !(c >= 'a' && c <= 'z');
     FUZZ_CHECK(printableUpperCase, "a code of 8 printable ASCII characters without lower case");
   }
 }

@@ -195,7 +195,8 @@ TEST_F(ObservationReaderTest, ReferenceCodeAfterRho) {
 TEST_F(ObservationReaderTest, ThinningKeepsTheCodes) {
   std::string bytes;
   for (long i = 1; i <= 500; ++i)
-    bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + " n" + std::to_string(i) + "\r\n";
+    bytes += std::to_string(1000 + i) + " 0 " + std::to_string(i) + " n" + std::to_string(i) +
+             "\r\n";
   WriteFileBytes(path, bytes);
   ReadAndThin(*set, path);
   ASSERT_EQ(set->obsCount, 167);

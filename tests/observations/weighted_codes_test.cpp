@@ -20,7 +20,8 @@ namespace {
 template <class T>
 std::vector<T> RunsOf(std::initializer_list<std::pair<T, int>> runs) {
   std::vector<T> all;
-  for (const auto& [value, count] : runs) all.insert(all.end(), static_cast<std::size_t>(count), value);
+  for (const auto& [value, count] : runs)
+    all.insert(all.end(), static_cast<std::size_t>(count), value);
   return all;
 }
 
@@ -70,8 +71,9 @@ TEST(WeightedCodes, TheTablesRateTheCodesOfTheFile) {
       {"a reference line, a class assignment and the default class, ratios kept",
        RunsOf<std::string>({{"speckle", 10}, {"Micro", 4}, {"", 2}}), kClassTable, "MICRO___ 2\n",
        RunsOf<Extended>({{40000, 10}, {100, 4}, {400, 2}})},
-      {"the cap: the tenth largest weight", RunsOf<std::string>({{"HIP", 1}, {"speckle", 10}, {"", 1}}),
-       kClassTable, "", RunsOf<Extended>({{1e6L, 1}, {40000, 10}, {400, 1}})},
+      {"the cap: the tenth largest weight",
+       RunsOf<std::string>({{"HIP", 1}, {"speckle", 10}, {"", 1}}), kClassTable, "",
+       RunsOf<Extended>({{1e6L, 1}, {40000, 10}, {400, 1}})},
       {"a ref10.res line over a reference line", RunsOf<std::string>({{"speckle", 11}, {"hip", 1}}),
        kClassTable, "HIP_____ 2\n", RunsOf<Extended>({{40000, 11}, {100, 1}})},
       {"a code no table names takes class 1", RunsOf<std::string>({{"WDS", 11}, {"speckle", 1}}),

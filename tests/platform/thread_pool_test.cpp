@@ -1,8 +1,11 @@
 #include "platform/thread_pool.hpp"
 
+#include <pthread.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -164,6 +167,33 @@ TEST(ThreadCount, UnsetMeansEveryProcessorOfTheProcess) {
   } else {
     unsetenv("ORBIT_THREADS");
   }
+}
+
+// A process-directed SIGTERM must be handled by the thread that makes the
+// temporaries: the workers block the interrupts, the thread that made the
+// pool does not. (Handled on a worker, the cleanup once let the main thread
+// make input.qvr after the cleanup had run, and the file outlived the run.)
+TEST(ThreadPool, OnlyTheCallingThreadTakesTheInterrupts) {
+  ThreadPool pool(4);
+  std::vector<int> blocked(4, -1);
+  pool.ForEach(64, [&](long, int p) {
+    sigset_t mask;
+    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+    const bool all = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 &&
+                     sigismember(&mask, SIGHUP) == 1;
+    const bool none = sigismember(&mask, SIGINT) == 0 && sigismember(&mask, SIGTERM) == 0 &&
+                      sigismember(&mask, SIGHUP) == 0;
+    blocked[static_cast<std::size_t>(p)] = all ? 1 : none ? 0 : 2;
+    // Long enough a task that the workers take part (a worker that takes
+    // none leaves -1, which is not checked).
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  });
+  EXPECT_EQ(blocked[0], 0);
+  for (std::size_t p = 1; p < blocked.size(); ++p) EXPECT_NE(blocked[p], 0) << p;
+  for (std::size_t p = 1; p < blocked.size(); ++p) EXPECT_NE(blocked[p], 2) << p;
+  sigset_t mine;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mine);
+  EXPECT_EQ(sigismember(&mine, SIGTERM), 0);  // the block was for the new threads only
 }
 
 }  // namespace

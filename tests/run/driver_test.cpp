@@ -255,7 +255,9 @@ TEST(WholeRun, ASignalKeepsTheEarlierReportAndRemovesTheTemporaries) {
     TempDir dir;
     WriteFileBytes(dir.File("input.txt"), ExampleInput("synthetic-noisy"));
     WriteFileBytes(dir.File("output.txt"), kOldReport);
-    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path());
+    // Held at its first console line (a full standard output), the run is
+    // still going when the signal comes, however fast it would be.
+    ChildProcess run(ORBIT_EXECUTABLE, {}, dir.path(), std::nullopt, {}, ChildOutput::kHeldFull);
     // The temporary is made once input.txt is normalised, before the search.
     ASSERT_TRUE(AppearsWithin60Seconds(dir.File("output.txt.partial")));
     kill(run.pid(), signal);

@@ -53,9 +53,12 @@ const NormaliseCase kCases[] = {
     {"after the last digit only comment lines stay",
      "1 2 3\r\n\r\nend\r\n\t# one\r\n\r\n#two\x1a# three",
      "1 2 3\r\n\t# one\r\n#two\r\n"},
-    {"a file of comments only keeps them", "# nothing measured yet\n\n", "# nothing measured yet\r\n"},
-    {"a digit in a trailing comment line", "1 2 3\n# seen 2007 \n# end", "1 2 3\r\n# seen 2007\r\n# end\r\n"},
-    {"a # after the last measure is part of its line", "1 2 3 # a remark\n", "1 2 3 # a remark\r\n"},
+    {"a file of comments only keeps them", "# nothing measured yet\n\n",
+     "# nothing measured yet\r\n"},
+    {"a digit in a trailing comment line", "1 2 3\n# seen 2007 \n# end",
+     "1 2 3\r\n# seen 2007\r\n# end\r\n"},
+    {"a # after the last measure is part of its line", "1 2 3 # a remark\n",
+     "1 2 3 # a remark\r\n"},
 };
 
 TEST(NormaliseInputFile, BytesInBytesOutAndTwiceIsOnce) {

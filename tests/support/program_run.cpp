@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <stdexcept>
@@ -15,6 +16,28 @@
 namespace {
 
 void SetNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// Writes into the pipe until it is full; returns the bytes written. The
+// descriptor is left blocking, so the child's next write waits.
+std::size_t FillPipe(int fd) {
+  SetNonBlocking(fd);
+  static const char kFiller[4096] = {};
+  std::size_t written = 0;
+  for (;;) {
+    const ssize_t n = write(fd, kFiller, sizeof kFiller);
+    if (n > 0) {
+      written += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;  // EAGAIN: full
+  }
+  // A pipe takes less than a whole block once almost full: top it up byte by
+  // byte.
+  while (write(fd, kFiller, 1) == 1) ++written;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return written;
+}
 
 void ClosePipe(int& fd) {
   if (fd >= 0) close(fd);
@@ -39,7 +62,8 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& change
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::string& directory, const std::optional<std::string>& input,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment,
+                           ChildOutput output) {
   // Made before the fork: the child only calls what is safe after one.
   std::vector<std::string> envStrings = ChildEnvironment(environment);
   std::vector<char*> envp;
@@ -58,6 +82,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   if (input && pipe2(inPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe");
+  if (output == ChildOutput::kHeldFull) fillerBytes_ = FillPipe(outPipe[1]);
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
@@ -100,6 +125,13 @@ ChildProcess::~ChildProcess() {
   ClosePipe(errFd_);
 }
 
+bool ChildProcess::HasEnded() const {
+  siginfo_t info{};
+  info.si_pid = 0;
+  return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == pid_;
+}
+
 ProgramResult ChildProcess::Wait(int timeoutSeconds) {
   ProgramResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
@@ -123,8 +155,13 @@ ProgramResult ChildProcess::Wait(int timeoutSeconds) {
       }
       const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
+        std::size_t skipped = 0;
+        if (fds[i].fd == outFd_) {
+          skipped = std::min(fillerBytes_, static_cast<std::size_t>(n));
+          fillerBytes_ -= skipped;
+        }
         (fds[i].fd == outFd_ ? result.out : result.err)
-            .append(buffer, static_cast<std::size_t>(n));
+            .append(buffer + skipped, static_cast<std::size_t>(n) - skipped);
       } else if (n == 0 || errno != EAGAIN) {
         ClosePipe(fds[i].fd == outFd_ ? outFd_ : errFd_);
       }

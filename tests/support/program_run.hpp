@@ -14,6 +14,17 @@ struct ProgramResult {
   std::string err;       // standard error
 };
 
+// What becomes of a child's standard output.
+enum class ChildOutput {
+  kCollected,  // read as it comes (by Wait)
+  // A pipe that is already full when the child starts: its first write to
+  // standard output blocks until Wait begins to read. So a run of orbit is
+  // held at its first console line, after it has taken its directory's lock
+  // and rewritten input.txt, for as long as the test wants; the bytes that
+  // filled the pipe are not part of the output Wait returns.
+  kHeldFull,
+};
+
 // A program started in `directory` with `input` as its standard input (a
 // pipe that is closed after the bytes; no input means /dev/null), its
 // standard output and standard error collected. None of the test's own
@@ -25,13 +36,17 @@ class ChildProcess {
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
                const std::string& directory,
                const std::optional<std::string>& input = std::nullopt,
-               const std::vector<std::string>& environment = {});
+               const std::vector<std::string>& environment = {},
+               ChildOutput output = ChildOutput::kCollected);
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
   // Kills a child that was never waited for.
   ~ChildProcess();
 
   pid_t pid() const { return pid_; }
+  // True once the child has ended (it is not reaped: Wait still gives its
+  // status and output).
+  bool HasEnded() const;
   // Feeds the input, collects the output until the child ends and reaps it;
   // the child is killed after `timeoutSeconds`.
   ProgramResult Wait(int timeoutSeconds = 300);
@@ -43,6 +58,7 @@ class ChildProcess {
   int outFd_ = -1;
   int errFd_ = -1;
   std::string pendingInput_;
+  std::size_t fillerBytes_ = 0;  // bytes put into a held standard output
 };
 
 // Runs a program to its end, the same way.
