@@ -28,12 +28,15 @@ std::vector<CheckFinding> WeightFindings(const WeightsInEffect& weights, const O
                                          const std::string& input) {
   std::vector<CheckFinding> notes;
   std::vector<CheckFinding> warnings;
-  const bool realCodes = std::any_of(weights.codes.begin(), weights.codes.end(),
-                                     [](const CodeWeight& w) { return w.code != kObservationFileRef; });
+  const bool realCodes =
+      std::any_of(weights.codes.begin(), weights.codes.end(),
+                  [](const CodeWeight& w) { return w.code != kObservationFileRef; });
   if (!realCodes)
     return {{FindingLevel::kNote, weights.classTable, 0,
-             "read with " + weights.referenceTable + ": input.txt holds no reference codes, so "
-             "every measure carries the code " + std::string(kObservationFileRef) +
+             "read with " + weights.referenceTable +
+                 ": input.txt holds no reference codes, so "
+                 "every measure carries the code " +
+                 std::string(kObservationFileRef) +
                  " and gets the same weight; scaled to a mean of 1, every weight is " +
                  Weight(set.obsWeight[1])}};
   // Per class: its sigma, measures and codes.
@@ -54,7 +57,8 @@ std::vector<CheckFinding> WeightFindings(const WeightsInEffect& weights, const O
         break;
     }
     text += "; " + Measures(w.measures) + ", weight " + weight + " each";
-    notes.push_back({FindingLevel::kNote, w.file, w.kind == WeightEntryKind::kDefaultClass ? 0 : w.line, text});
+    notes.push_back(
+        {FindingLevel::kNote, w.file, w.kind == WeightEntryKind::kDefaultClass ? 0 : w.line, text});
     if (w.kind != WeightEntryKind::kReferenceLine) {
       auto& c = classes[w.classNumber];
       c.first += w.measures;
@@ -68,9 +72,10 @@ std::vector<CheckFinding> WeightFindings(const WeightsInEffect& weights, const O
                Sigma(w.sigma) + "); add a line for it if that is not its error"});
   }
   for (const auto& [k, counts] : classes) {
-    const auto member = std::find_if(weights.codes.begin(), weights.codes.end(), [k = k](const CodeWeight& w) {
-      return w.kind != WeightEntryKind::kReferenceLine && w.classNumber == k;
-    });
+    const auto member =
+        std::find_if(weights.codes.begin(), weights.codes.end(), [k = k](const CodeWeight& w) {
+          return w.kind != WeightEntryKind::kReferenceLine && w.classNumber == k;
+        });
     notes.push_back({FindingLevel::kNote, weights.classTable, member->classLine,
                      "class " + std::to_string(k) + ": sigma " + Sigma(member->sigma) + ", " +
                          Measures(counts.first) + " of " + std::to_string(counts.second) +
@@ -81,13 +86,13 @@ std::vector<CheckFinding> WeightFindings(const WeightsInEffect& weights, const O
     low = std::min(low, set.obsWeight[i]);
     high = std::max(high, set.obsWeight[i]);
   }
-  notes.push_back({FindingLevel::kNote, input, 0,
-                   std::to_string(weights.codes.size()) +
-                       (weights.codes.size() == 1 ? " code" : " codes") +
-                       ": each measure weighs 1/sigma^2 of its code's sigma (absolute, arcsec), "
-                       "capped at the tenth largest and scaled to a mean of 1: " +
-                       (low == high ? "every weight is " + Weight(low)
-                                    : "the weights run from " + Weight(low) + " to " + Weight(high))});
+  notes.push_back(
+      {FindingLevel::kNote, input, 0,
+       std::to_string(weights.codes.size()) + (weights.codes.size() == 1 ? " code" : " codes") +
+           ": each measure weighs 1/sigma^2 of its code's sigma (absolute, arcsec), "
+           "capped at the tenth largest and scaled to a mean of 1: " +
+           (low == high ? "every weight is " + Weight(low)
+                        : "the weights run from " + Weight(low) + " to " + Weight(high))});
   notes.insert(notes.end(), warnings.begin(), warnings.end());
   return notes;
 }

@@ -199,7 +199,8 @@ ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions
     StopRun(RunErrorCode::kDataError, *problem);
   const ObservationSet& set = *run.measures.set;
   ElementErrors errors = ErrorsOf(set, run.report->elements, options, run.report->path + ": ");
-  errors.weights = WeightBasisOf(ReadWeightsInEffect(run.folder, set), set, errors.degreesOfFreedom);
+  errors.weights =
+      WeightBasisOf(ReadWeightsInEffect(run.folder, set), set, errors.degreesOfFreedom);
   return errors;
 }
 

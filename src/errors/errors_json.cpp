@@ -57,7 +57,8 @@ JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
       percentiles[kElementNames[k]] = PercentilesJson((*mc->percentiles)[k]);
   }
   JsonDocument failures = JsonDocument::array();
-  for (const auto& [why, count] : mc->failures) failures.push_back({{"stop", why}, {"refits", count}});
+  for (const auto& [why, count] : mc->failures)
+    failures.push_back({{"stop", why}, {"refits", count}});
   const std::string advice = MonteCarloAdvice(*mc);
   return {{"data_sets", mc->dataSets},
           {"seed", mc->seed},

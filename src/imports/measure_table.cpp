@@ -206,8 +206,8 @@ Places PlacesOf(const std::string& file, long number, const TableLayout& layout,
   Places places;
   for (const ColumnNames& known : KnownNames()) {
     const auto n = std::count(columns.begin(), columns.end(), known.column);
-    const bool needed = known.column == TableColumn::kEpoch || known.column == TableColumn::kTheta ||
-                        known.column == TableColumn::kRho;
+    const bool needed = known.column == TableColumn::kEpoch ||
+                        known.column == TableColumn::kTheta || known.column == TableColumn::kRho;
     if (n > 1)
       StopOnDataLine(file, number,
                      std::string("more than one column of ") + known.what +
@@ -375,8 +375,9 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
                          ", where the columns named need " + std::to_string(needed) +
                          " (a missing value is written \".\")");
     // Empty fields after the last column (a trailing separator) hold nothing.
-    const bool extra = std::any_of(fields.begin() + static_cast<long>(std::min(named, fields.size())),
-                                   fields.end(), [](const std::string& f) { return !f.empty(); });
+    const bool extra =
+        std::any_of(fields.begin() + static_cast<long>(std::min(named, fields.size())),
+                    fields.end(), [](const std::string& f) { return !f.empty(); });
     if (extra)
       StopOnDataLine(name, number,
                      std::to_string(fields.size()) + " fields, where " +

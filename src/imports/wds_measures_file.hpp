@@ -146,8 +146,9 @@ struct WdsImport {
   std::optional<std::string> wds;
   WdsSummaryLine summary;
   // Measures with epoch, theta and rho (ImportedMeasure::technique, flags
-  // and reference filled, and the sigma when the selection has a table), and the skipped ones with their reasons: no theta or no
-  // rho first, then a technique not asked for or excluded, then a flag.
+  // and reference filled, and the sigma when the selection has a table),
+  // and the skipped ones with their reasons: no theta or no rho first, then
+  // a technique not asked for or excluded, then a flag.
   MeasureImport measures;
   std::vector<PublishedOrbit> orbits;  // those whose designation is the pair's
 };

@@ -72,18 +72,18 @@ std::string CountText(long n) { return std::to_string(n) + (n == 1 ? " measure" 
 AccuracyClasses ClassesOfTechniques(const TechniqueSigmaTable& table) {
   std::vector<const TechniqueSigma*> entries;
   for (const TechniqueSigma& e : table.entries) entries.push_back(&e);
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const TechniqueSigma* a, const TechniqueSigma* b) { return a->sigma > b->sigma; });
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const TechniqueSigma* a, const TechniqueSigma* b) { return a->sigma > b->sigma; });
   AccuracyClasses classes;
   for (const TechniqueSigma* e : entries) {
     const std::string text = SigmaText(e->sigma);
     if (std::find(classes.begin(), classes.end(), text) == classes.end()) classes.push_back(text);
   }
   if (classes.size() > kClassCount)
-    StopRun(RunErrorCode::kDataError,
-            table.source + " holds " + std::to_string(classes.size()) +
-                " different sigmas; the weight tables hold at most " +
-                std::to_string(kClassCount) + " accuracy classes");
+    StopRun(RunErrorCode::kDataError, table.source + " holds " + std::to_string(classes.size()) +
+                                          " different sigmas; the weight tables hold at most " +
+                                          std::to_string(kClassCount) + " accuracy classes");
   return classes;
 }
 
@@ -158,10 +158,10 @@ ImportWeightTables AssignWeightCodes(std::vector<ImportedMeasure>& measures,
                                               " is that of no accuracy class");
       g.classNumber = static_cast<long>(at - classes.begin()) + 1;
     }
-    tables.referenceTable += g.code + " " + std::to_string(g.classNumber) + "  " + Remark(g) +
-                             ": " + (g.classNumber == 1 && g.sigmaText.empty() ? "no error stated" : g.basis) +
-                             ", sigma " + (g.sigmaText.empty() ? classes[0] : g.sigmaText) +
-                             ", " + CountText(g.measures) + "\n";
+    tables.referenceTable +=
+        g.code + " " + std::to_string(g.classNumber) + "  " + Remark(g) + ": " +
+        (g.classNumber == 1 && g.sigmaText.empty() ? "no error stated" : g.basis) + ", sigma " +
+        (g.sigmaText.empty() ? classes[0] : g.sigmaText) + ", " + CountText(g.measures) + "\n";
   }
   for (std::size_t i = 0; i < measures.size(); ++i)
     measures[i].code = tables.groups[measureGroup[i]].code;

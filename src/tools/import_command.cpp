@@ -99,7 +99,8 @@ std::optional<ImportWeightTables> TableWeights(MeasureImport& measures) {
     references = references || !m.reference.empty();
   }
   bool sigmas = false;
-  for (const ImportedMeasure& m : measures.used) sigmas = sigmas || m.sigmaSource != SigmaSource::kNone;
+  for (const ImportedMeasure& m : measures.used)
+    sigmas = sigmas || m.sigmaSource != SigmaSource::kNone;
   if (sigmas && !loosest)
     StopRun(RunErrorCode::kDataError,
             measures.source + ": its column of sigmas states none (import with --no-weights)");

@@ -61,14 +61,15 @@ TEST(ErrorsOutput, ListingOfElementsNotDetermined) {
   EXPECT_TRUE(Has(text, "\nmean longitude at 2002.50: 83.66 \xC2\xB1 0.27 deg\n")) << text;
   EXPECT_TRUE(Has(text, "\nmass sum: 1.127 \xC2\xB1 0.012 solar masses (parallax 33 mas)\n"))
       << text;
-  EXPECT_TRUE(Has(text,
-                  "\nMonte Carlo: 3 data sets (Gaussian noise of s, seed 9): 0 refits "
-                  "converged, 3 failed\nfailed refits, by the stop each met:\n"
-                  "  2 refits: the limit of iterations was reached before the minimum\n"
-                  "  1 refit: no step lowered the sum of squares, even the most damped (the "
-                  "steps tried led to e >= 1)\n"
-                  "their last iterates span P 10.0 ... 12.5 yr, e 0.00 ... 0.00 (reported: P 10.001 yr, "
-                  "e 0.000)\n"))
+  EXPECT_TRUE(
+      Has(text,
+          "\nMonte Carlo: 3 data sets (Gaussian noise of s, seed 9): 0 refits "
+          "converged, 3 failed\nfailed refits, by the stop each met:\n"
+          "  2 refits: the limit of iterations was reached before the minimum\n"
+          "  1 refit: no step lowered the sum of squares, even the most damped (the "
+          "steps tried led to e >= 1)\n"
+          "their last iterates span P 10.0 ... 12.5 yr, e 0.00 ... 0.00 (reported: P 10.001 yr, "
+          "e 0.000)\n"))
       << text;
   EXPECT_TRUE(Has(text, "use a posterior of the elements instead (orbit-tools posterior)"))
       << text;

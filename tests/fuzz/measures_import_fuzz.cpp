@@ -50,8 +50,8 @@ void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
   // Each measure's code reads back as the code the weight tables name.
   for (long i = 1; i <= set->obsCount && i <= kMaxStored; ++i) {
     const std::string& code = m.used[static_cast<std::size_t>(i - 1)].code;
-    FUZZ_CHECK(set->obsRef[i] ==
-                   (code.empty() ? std::string(kObservationFileRef) : NormalisedReferenceCode(code)),
+    FUZZ_CHECK(set->obsRef[i] == (code.empty() ? std::string(kObservationFileRef)
+                                               : NormalisedReferenceCode(code)),
                "a code reads back as the tables write it");
   }
   // pair.txt is one that its reader takes: no text of the file can break it.

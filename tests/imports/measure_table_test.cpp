@@ -216,7 +216,8 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const StopResult stop = StopOf([&] { ParseMeasureTable("t.txt", c.bytes, Options(c.columns)); });
+    const StopResult stop =
+        StopOf([&] { ParseMeasureTable("t.txt", c.bytes, Options(c.columns)); });
     EXPECT_EQ(stop.status, 65);
     EXPECT_EQ(stop.message.rfind("Runtime error 65: data error: " + c.message, 0), 0u)
         << stop.message;
