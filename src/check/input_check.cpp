@@ -6,7 +6,9 @@
 #include <tuple>
 
 #include "check/velocity_check.hpp"
+#include "check/weight_notes.hpp"
 #include "pair/observation_scan.hpp"
+#include "pair/weights_in_effect.hpp"
 #include "pair/pair_measures.hpp"
 #include "text/shown_text.hpp"
 #include "observations/byte_order_mark.hpp"
@@ -32,8 +34,6 @@ bool Complete(const ScannedMeasure& m) {
   return m.found == 3 && Usable(m.numbers[0]) && Usable(m.numbers[1]) && Usable(m.numbers[2]);
 }
 
-// A weight with 7 decimals, without trailing zeros ("1", "0.25").
-std::string Shortest(Extended weight) { return FormatTrimmedFixed(weight, 7); }
 
 bool Exists(const std::string& path) { return ByteReader::OpenIfExists(path).has_value(); }
 
@@ -46,8 +46,8 @@ class Findings {
   void FileWarning(const std::string& file, std::string text) {
     fileWarnings_.push_back({FindingLevel::kWarning, file, 0, std::move(text)});
   }
-  void Note(const std::string& file, std::string text) {
-    notes_.push_back({FindingLevel::kNote, file, 0, std::move(text)});
+  void Note(const std::string& file, std::string text, long line = 0) {
+    notes_.push_back({FindingLevel::kNote, file, line, std::move(text)});
   }
 
   InputCheck Result(long measures) {
@@ -200,20 +200,12 @@ void NoteRun(const PairFolder& folder, const ObservationText& text, long count,
     findings.Note(classTable, note);
     return;
   }
-  Extended low = set.obsWeight[1];
-  Extended high = set.obsWeight[1];
-  for (long i = 2; i <= set.obsCount; ++i) {
-    low = std::min(low, set.obsWeight[i]);
-    high = std::max(high, set.obsWeight[i]);
+  for (CheckFinding& f : WeightFindings(ReadWeightsInEffect(folder, set), set, text.name)) {
+    if (f.level == FindingLevel::kWarning)
+      findings.FileWarning(f.file, std::move(f.text));
+    else
+      findings.Note(f.file, std::move(f.text), f.line);
   }
-  std::string weights = low == high
-                            ? "every weight is " + Shortest(low)
-                            : "the weights run from " + Shortest(low) + " to " + Shortest(high);
-  findings.Note(classTable, "read with " + referenceTable +
-                                ": input.txt holds no reference codes, so every "
-                                "measure carries the code " +
-                                std::string(kObservationFileRef) +
-                                " and gets the same weight; scaled to a mean of 1, " + weights);
 }
 
 }  // namespace

@@ -46,3 +46,18 @@ std::string ParallaxText(const Parallax& p) {
   if (text.back() == '.') text.pop_back();
   return text;
 }
+
+std::string WeightBasisText(const WeightBasis& basis, Extended unitWeightError) {
+  if (!basis.absoluteSigmas)
+    return "none (no vesa3.res): every measure weighs 1, so no sigma is absolute and the errors "
+           "rest on the scatter of the residuals (s) alone";
+  std::string text = "1/sigma^2 of the absolute sigmas of vesa3.res and ref10.res (" +
+                     SignificantText(basis.lowestSigma, 2) + " ... " +
+                     SignificantText(basis.highestSigma, 2) +
+                     " arcsec in use), capped and scaled to a mean of 1";
+  if (basis.expectedUnitWeightError > 0)
+    text += "; they predict s = " + SignificantText(basis.expectedUnitWeightError, 2) +
+            " arcsec, the residuals give " + SignificantText(unitWeightError, 2) + " (ratio " +
+            SignificantText(unitWeightError / basis.expectedUnitWeightError, 3) + ")";
+  return text;
+}

@@ -34,3 +34,13 @@ std::string GradeFigures(const OrbitGrade& grade);
 // A parallax (mas, without the unit) as quoted with its error ("33.0 ± 1.2"),
 // or as given when its error is not ("33", "33.25").
 std::string ParallaxText(const Parallax& parallax);
+
+// What the weights rest on, one sentence for the text and the page:
+//   "1/sigma^2 of the absolute sigmas of vesa3.res and ref10.res (0.005 ...
+//   0.1 arcsec in use), capped and scaled to a mean of 1; they predict
+//   s = 0.0049 arcsec, the residuals give 0.0051 (ratio 1.04)"
+//   "none (no vesa3.res): every measure weighs 1, so no sigma is absolute
+//   and the errors rest on the scatter of the residuals (s) alone"
+//   basis            of the run
+//   unitWeightError  s of the residuals, arcsec
+std::string WeightBasisText(const WeightBasis& basis, Extended unitWeightError);

@@ -9,6 +9,7 @@
 #include "errors/monte_carlo.hpp"
 #include "errors/orbit_grade.hpp"
 #include "errors/residual_jacobian.hpp"
+#include "pair/weights_in_effect.hpp"
 #include "numeric/angle_reduction.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
@@ -166,7 +167,40 @@ std::optional<std::string> ElementErrorsProblem(const PairRun& run) {
 ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions& options) {
   if (const std::optional<std::string> problem = ElementErrorsProblem(run))
     StopRun(RunErrorCode::kDataError, *problem);
-  return ErrorsOf(*run.measures.set, run.report->elements, options, run.report->path + ": ");
+  const ObservationSet& set = *run.measures.set;
+  ElementErrors errors = ErrorsOf(set, run.report->elements, options, run.report->path + ": ");
+  errors.weights =
+      WeightBasisOf(ReadWeightsInEffect(run.folder, set), set, errors.degreesOfFreedom);
+  return errors;
+}
+
+WeightBasis WeightBasisOf(const WeightsInEffect& weights, const ObservationSet& set,
+                          long degreesOfFreedom) {
+  WeightBasis basis;
+  const std::vector<Extended> sigmas = MeasureSigmas(weights, set);
+  if (!weights.tables || sigmas.empty()) return basis;
+  basis.absoluteSigmas = true;
+  Extended weightInUse = 0;
+  long inUse = 0;
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (set.obsExcluded[i] != 0) continue;
+    weightInUse += set.obsWeight[i];
+    ++inUse;
+  }
+  const Extended k = weightInUse > 0 ? inUse / weightInUse : 0;
+  Extended sum = 0;
+  bool first = true;
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (set.obsExcluded[i] != 0) continue;
+    const Extended sigma = sigmas[static_cast<std::size_t>(i)];
+    basis.lowestSigma = first ? sigma : std::min(basis.lowestSigma, sigma);
+    basis.highestSigma = first ? sigma : std::max(basis.highestSigma, sigma);
+    first = false;
+    const Extended kws = k * set.obsWeight[i] * sigma;
+    sum += 2 * kws * kws;
+  }
+  if (degreesOfFreedom > 0) basis.expectedUnitWeightError = std::sqrt(sum / degreesOfFreedom);
+  return basis;
 }
 
 ElementErrors ElementErrorsAt(const ObservationSet& set, const ReportElements& elements,

@@ -14,6 +14,7 @@
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "pair/report_reader.hpp"
+#include "pair/weights_in_effect.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 
@@ -28,6 +29,21 @@ struct ElementErrorOptions {
   // The mass sum is computed when a parallax is given.
   std::optional<Parallax> parallax;
   MonteCarloOptions monteCarlo;
+};
+
+// What the weights of a run's measures rest on.
+struct WeightBasis {
+  // True when the folder's vesa3.res gave the weights: 1/sigma^2 of sigmas
+  // in arcsec (absolute), capped and scaled to a mean of 1; false: every
+  // measure weighs 1 and no sigma is known.
+  bool absoluteSigmas = false;
+  Extended lowestSigma = 0;   // arcsec, of the measures in use
+  Extended highestSigma = 0;  // arcsec
+  // The error of unit weight s that those sigmas predict for the residuals
+  // as the fit weights them (k w per measure, k the reciprocal of the mean
+  // weight in use): sqrt(sum over the measures in use of 2 (k w sigma)^2 / nu),
+  // arcsec. s / expected near 1 says the sigmas fit the scatter.
+  Extended expectedUnitWeightError = 0;
 };
 
 // The covariance of the elements at the minimum of the fit.
@@ -69,6 +85,9 @@ struct ElementErrors {
   std::optional<MassSum> mass;
   // With options.monteCarlo.dataSets > 0.
   std::optional<MonteCarloResult> monteCarlo;
+  // For the run of a pair's folder (ComputeElementErrors); nothing for
+  // measures given directly.
+  std::optional<WeightBasis> weights;
 };
 
 // Why the errors of a run cannot be computed: the run's problem when it is
@@ -89,6 +108,14 @@ std::optional<std::string> ElementErrorsProblem(const PairRun& run);
 // NaN: see `determined`, the flags and
 // meanLongitudeError for orbits whose elements are not all determined.
 ElementErrors ComputeElementErrors(const PairRun& run, const ElementErrorOptions& options = {});
+
+// What the weights of a set rest on.
+//   weights           ReadWeightsInEffect of the set's folder
+//   set               the measures with weights and exclusions
+//   degreesOfFreedom  nu = 2n - 7 of the measures in use
+// Returns absoluteSigmas false (and zeros) without tables.
+WeightBasis WeightBasisOf(const WeightsInEffect& weights, const ObservationSet& set,
+                          long degreesOfFreedom);
 
 // The same for measures and elements given directly (tests, simulations).
 //   set       measures with weights and exclusions, epochs relative to

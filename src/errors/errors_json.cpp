@@ -1,5 +1,7 @@
 #include "errors/errors_json.hpp"
 
+#include "errors/monte_carlo.hpp"
+
 namespace {
 
 JsonDocument Matrix(const ElementMatrix& m) {
@@ -33,6 +35,19 @@ JsonDocument MassJson(const std::optional<MassSum>& mass) {
           {"parallax_error", JsonNumberOrNull(mass->parallax.error)}};
 }
 
+JsonDocument WeightsJson(const std::optional<WeightBasis>& w, Extended s) {
+  if (!w) return nullptr;
+  if (!w->absoluteSigmas) return {{"absolute_sigmas", false}};
+  const bool predicted = w->expectedUnitWeightError > 0;
+  return {{"absolute_sigmas", true},
+          {"sigma_lowest", JsonNumber(w->lowestSigma)},
+          {"sigma_highest", JsonNumber(w->highestSigma)},
+          {"expected_unit_weight_error",
+           predicted ? JsonNumber(w->expectedUnitWeightError) : JsonDocument(nullptr)},
+          {"unit_weight_error_ratio",
+           predicted ? JsonNumber(s / w->expectedUnitWeightError) : JsonDocument(nullptr)}};
+}
+
 JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
   if (!mc) return nullptr;
   JsonDocument percentiles = nullptr;
@@ -41,11 +56,17 @@ JsonDocument MonteCarloJson(const std::optional<MonteCarloResult>& mc) {
     for (int k = 0; k < kElementCount; ++k)
       percentiles[kElementNames[k]] = PercentilesJson((*mc->percentiles)[k]);
   }
+  JsonDocument failures = JsonDocument::array();
+  for (const auto& [why, count] : mc->failures)
+    failures.push_back({{"stop", why}, {"refits", count}});
+  const std::string advice = MonteCarloAdvice(*mc);
   return {{"data_sets", mc->dataSets},
           {"seed", mc->seed},
           {"noise", mc->noise == MonteCarloNoise::kGaussian ? "gaussian" : "bootstrap"},
           {"converged", mc->dataSets - mc->failed},
           {"failed", mc->failed},
+          {"failed_by_stop", failures},
+          {"advice", advice.empty() ? JsonDocument(nullptr) : JsonDocument(advice)},
           {"percentiles", percentiles},
           {"mass_sum", mc->mass ? PercentilesJson(*mc->mass) : JsonDocument(nullptr)}};
 }
@@ -81,5 +102,6 @@ JsonDocument ElementErrorsJson(const ElementErrors& e) {
           {"flags", e.flags},
           {"mean_longitude", meanLongitude},
           {"mass_sum", MassJson(e.mass)},
+          {"weights", WeightsJson(e.weights, e.unitWeightError)},
           {"monte_carlo", MonteCarloJson(e.monteCarlo)}};
 }

@@ -1,9 +1,11 @@
 #include "errors/errors_listing.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "errors/element_digits.hpp"
 #include "errors/element_error_texts.hpp"
+#include "errors/monte_carlo.hpp"
 #include "text/quoted_value.hpp"
 #include "text/text_table.hpp"
 
@@ -59,12 +61,37 @@ std::vector<std::string> PercentileRow(const std::string& name, const Percentile
   return {name, FixedAt(p.p16, decimals), FixedAt(p.p50, decimals), FixedAt(p.p84, decimals), unit};
 }
 
-std::string MonteCarloSection(const MonteCarloResult& mc) {
+// "P 1100 ... 96000 yr": the range of an element over the failed refits'
+// last iterates.
+std::string FailedRange(const MonteCarloResult& mc, int k) {
+  Extended low = 0, high = 0;
+  bool any = false;
+  for (const MonteCarloRefit& r : mc.refits) {
+    if (r.converged) continue;
+    low = any ? std::min(low, r.elements[k]) : r.elements[k];
+    high = any ? std::max(high, r.elements[k]) : r.elements[k];
+    any = true;
+  }
+  return std::string(kElementNames[k]) + " " + SignificantText(low, 3) + " ... " +
+         SignificantText(high, 3);
+}
+
+std::string MonteCarloSection(const MonteCarloResult& mc, const ElementVector& reported) {
   const long converged = mc.dataSets - mc.failed;
   std::string text = "Monte Carlo: " + std::to_string(mc.dataSets) + " data sets (" +
                      NoiseName(mc.noise) + ", seed " + std::to_string(mc.seed) +
                      "): " + std::to_string(converged) + " refits converged, " +
                      std::to_string(mc.failed) + " failed\n";
+  if (mc.failed > 0) {
+    text += "failed refits, by the stop each met:\n";
+    for (const auto& [why, count] : mc.failures)
+      text += "  " + std::to_string(count) + (count == 1 ? " refit: " : " refits: ") + why + "\n";
+    text += "their last iterates span " + FailedRange(mc, kElementP) + " yr, " +
+            FailedRange(mc, kElementE) + " (reported: P " +
+            SignificantText(reported[kElementP], 5) + " yr, e " +
+            SignificantText(reported[kElementE], 4) + ")\n";
+    text += MonteCarloAdvice(mc) + "\n";
+  }
   if (!mc.percentiles) {
     text += "no refit converged: no percentiles\n";
     return text;
@@ -87,6 +114,7 @@ std::string ErrorsListing(const ElementErrors& e) {
           " = 2n - 7 = " + std::to_string(e.degreesOfFreedom) + "\n";
   text += "measures: " + std::to_string(e.inUse) + " in use, " + std::to_string(e.excluded) +
           " excluded\n";
+  if (e.weights) text += "weights: " + WeightBasisText(*e.weights, e.unitWeightError) + "\n";
   text += "condition number: " + SignificantText(e.conditionNumber, kSignificantOfFigures) + "\n";
   text += GradeLine(e.grade);
   if (e.flags.empty()) text += "flags: none\n";
@@ -104,7 +132,7 @@ std::string ErrorsListing(const ElementErrors& e) {
   text += CorrelationTable(e);
   if (e.monteCarlo) {
     text += '\n';
-    text += MonteCarloSection(*e.monteCarlo);
+    text += MonteCarloSection(*e.monteCarlo, e.values);
   }
   return text;
 }

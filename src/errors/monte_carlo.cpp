@@ -45,6 +45,8 @@ MonteCarloRefit RefitDataSet(const RunInputs& in, long index, ObservationSet& sc
   refit.elements = fit.elements;
   refit.converged = fit.converged;
   refit.iterations = fit.iterations;
+  refit.stop = fit.stop;
+  refit.refusal = fit.refusal;
   if (in.parallax) {
     const Extended error = in.parallax->error.value_or(0);
     const Extended drawn =
@@ -197,11 +199,20 @@ MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& e
   for (const MonteCarloRefit& refit : result.refits) {
     if (!refit.converged) {
       ++result.failed;
+      const std::string why = RefitStopText(refit.stop, refit.refusal);
+      auto at = std::find_if(result.failures.begin(), result.failures.end(),
+                             [&](const auto& f) { return f.first == why; });
+      if (at == result.failures.end())
+        result.failures.emplace_back(why, 1);
+      else
+        ++at->second;
       continue;
     }
     for (int k = 0; k < kElementCount; ++k) values[k].push_back(refit.elements[k]);
     if (refit.mass) masses.push_back(*refit.mass);
   }
+  std::stable_sort(result.failures.begin(), result.failures.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
   if (!values[0].empty()) {
     std::array<Percentiles, kElementCount> percentiles;
     for (int k = 0; k < kElementCount; ++k) percentiles[k] = PercentilesOf(values[k]);
@@ -217,6 +228,18 @@ MonteCarloResult RunMonteCarlo(const PairRun& run, const std::optional<Parallax>
   const ElementVector elements = ElementVectorOf(run.report->elements);
   const Extended s = UnitWeightErrorOf(WeightedResiduals(set, elements));
   return RunMonteCarlo(set, elements, s, parallax, options);
+}
+
+std::string MonteCarloAdvice(const MonteCarloResult& result) {
+  if (result.failed == 0) return "";
+  if (2 * result.failed > result.dataSets)
+    return "the measures determine this orbit too poorly for refits of synthetic data sets to "
+           "settle, so Monte Carlo percentiles are missing or biased towards the orbits that "
+           "did; use a posterior of the elements instead (orbit-tools posterior), which samples "
+           "every orbit the measures allow";
+  const long converged = result.dataSets - result.failed;
+  return "the percentiles rest on the " + std::to_string(converged) + " converged refit" +
+         (converged == 1 ? "" : "s") + " only";
 }
 
 Extended PercentileOfSorted(const std::vector<Extended>& sorted, Extended p) {

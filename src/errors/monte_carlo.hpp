@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "errors/data_set_random.hpp"
 #include "errors/element_vector.hpp"
+#include "errors/refit_stop.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "observations/observation_set.hpp"
@@ -30,6 +33,8 @@ struct MonteCarloRefit {
   ElementVector elements{};  // the refitted elements, in the form nearest the reported ones
   bool converged = false;    // false: the refit failed, `elements` is its last iterate
   int iterations = 0;        // damped least-squares iterations taken
+  RefitStop stop = RefitStop::kConverged;  // why the refit ended
+  StepRefusal refusal = StepRefusal::kNone;
   // The mass sum of the refit with the parallax drawn for the data set
   // (solar masses); only with a parallax, a converged refit and a drawn
   // parallax above 0.
@@ -43,6 +48,9 @@ struct MonteCarloResult {
   MonteCarloNoise noise = MonteCarloNoise::kBootstrap;
   std::vector<MonteCarloRefit> refits;  // data set k at index k, whatever the threads
   long failed = 0;                      // refits that did not converge
+  // Why refits failed: each stop met (RefitStopText) with the number of
+  // refits that met it, the most frequent first.
+  std::vector<std::pair<std::string, long>> failures;
   // Over the converged refits; nothing when none converged.
   std::optional<std::array<Percentiles, kElementCount>> percentiles;
   // Over the refits with a mass; nothing without a parallax or a mass.
@@ -115,6 +123,14 @@ MonteCarloResult RunMonteCarlo(const ObservationSet& set, const ElementVector& e
 // RunMonteCarlo for a complete run, with the s of its reported orbit.
 MonteCarloResult RunMonteCarlo(const PairRun& run, const std::optional<Parallax>& parallax,
                                const MonteCarloOptions& options);
+
+// What a Monte Carlo run with failed refits means for the reader, one
+// sentence: with more than half failed, that the measures determine the
+// orbit too poorly for refits to settle and that a posterior of the
+// elements (orbit-tools posterior) gives its intervals instead; with fewer,
+// that the percentiles rest on the converged refits only. Empty when none
+// failed.
+std::string MonteCarloAdvice(const MonteCarloResult& result);
 
 // The percentile p (0 ... 1) of sorted values, linear between order
 // statistics; values not empty.

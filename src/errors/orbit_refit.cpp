@@ -1,6 +1,7 @@
 #include "errors/orbit_refit.hpp"
 
 #include <Eigen/QR>
+#include <array>
 #include <cmath>
 
 #include "errors/residual_jacobian.hpp"
@@ -13,10 +14,21 @@ using Step = Eigen::Matrix<Extended, kElementCount, 1>;
 // x less whole multiples of `period`, into (-period / 2, period / 2] around 0.
 Extended Centred(Extended x, Extended period) { return x - period * std::ceil(x / period - 0.5L); }
 
-bool Admissible(const ElementVector& p) {
+// Why an orbit cannot be taken as a step; kNone when it can.
+StepRefusal Inadmissible(const ElementVector& p) {
   for (Extended x : p)
-    if (!std::isfinite(x)) return false;
-  return p[kElementE] < 1 && p[kElementP] > 0;
+    if (!std::isfinite(x)) return StepRefusal::kNotFinite;
+  if (!(p[kElementE] < 1)) return StepRefusal::kEccentricity;
+  if (!(p[kElementP] > 0)) return StepRefusal::kPeriod;
+  return StepRefusal::kNone;
+}
+
+// The most frequent refusal of those counted (the first in enum order on a tie).
+StepRefusal MostFrequent(const std::array<int, 5>& counts) {
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < counts.size(); ++k)
+    if (counts[k] > counts[best]) best = k;
+  return counts[best] > 0 ? static_cast<StepRefusal>(best) : StepRefusal::kNone;
 }
 
 Extended SumOfSquares(const ResidualVector& r) { return r.squaredNorm(); }
@@ -59,10 +71,14 @@ RefitResult RefitElements(const ObservationSet& set, const ElementVector& start)
   result.elements = NearestForm(p, start);
   result.sumOfSquares = sum;
   if (!std::isfinite(sum) || !at.jacobian.allFinite()) return result;
+  result.stop = RefitStop::kIterationLimit;
 
   for (result.iterations = 1; result.iterations <= kRefitIterations; ++result.iterations) {
     if (result.iterations > 1) at = JacobianOfResiduals(set, p);
-    if (!at.jacobian.allFinite()) break;
+    if (!at.jacobian.allFinite()) {
+      result.stop = RefitStop::kDerivativesNotFinite;
+      break;
+    }
     Step norms = at.jacobian.colwise().norm().transpose();
     for (int k = 0; k < kElementCount; ++k)
       if (!(norms(k) > 0)) norms(k) = 1;
@@ -74,10 +90,12 @@ RefitResult RefitElements(const ObservationSet& set, const ElementVector& start)
     const Extended decrease = (scaled * gaussNewton).squaredNorm();
     if (decrease <= kRefitTolerance * sum) {
       result.converged = true;
+      result.stop = RefitStop::kConverged;
       break;
     }
 
     bool lowered = false;
+    std::array<int, 5> refusals{};
     while (!lowered && damping <= kRefitLargestDamping) {
       Eigen::Matrix<Extended, Eigen::Dynamic, kElementCount> stacked(rows + kElementCount,
                                                                      kElementCount);
@@ -89,17 +107,25 @@ RefitResult RefitElements(const ObservationSet& set, const ElementVector& start)
       ElementVector trial = p;
       for (int k = 0; k < kElementCount; ++k) trial[k] += scaledStep(k) / norms(k);
       trial = WithPositiveEccentricity(trial);
-      if (Admissible(trial)) {
+      StepRefusal refusal = Inadmissible(trial);
+      if (refusal == StepRefusal::kNone) {
         const Extended trialSum = SumOfSquares(WeightedResiduals(set, trial));
         if (std::isfinite(trialSum) && trialSum < sum) {
           p = trial;
           sum = trialSum;
           lowered = true;
+        } else {
+          refusal = std::isfinite(trialSum) ? StepRefusal::kSumRose : StepRefusal::kNotFinite;
         }
       }
+      ++refusals[static_cast<std::size_t>(refusal)];
       damping = lowered ? damping / 10 : damping * 10;
     }
-    if (!lowered) break;
+    if (!lowered) {
+      result.stop = RefitStop::kNoLowerStep;
+      result.refusal = MostFrequent(refusals);
+      break;
+    }
   }
   result.elements = NearestForm(p, start);
   result.sumOfSquares = sum;

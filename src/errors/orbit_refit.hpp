@@ -1,6 +1,7 @@
 #pragma once
 
 #include "errors/element_vector.hpp"
+#include "errors/refit_stop.hpp"
 #include "observations/observation_set.hpp"
 #include "platform/extended.hpp"
 
@@ -29,6 +30,8 @@ inline constexpr Extended kRefitTolerance = 1e-12L;
 struct RefitResult {
   ElementVector elements{};  // in the form nearest the start (see NearestForm)
   bool converged = false;
+  RefitStop stop = RefitStop::kStartNotFinite;
+  StepRefusal refusal = StepRefusal::kNone;
   int iterations = 0;         // Jacobians computed
   Extended sumOfSquares = 0;  // of the weighted residuals at `elements`, arcsec^2
 };
@@ -38,7 +41,7 @@ struct RefitResult {
 //   start  the orbit to start from, ElementIndex order, e in [0, 1), P > 0
 // Returns the last iterate with converged = false when the limit of
 // iterations or of the damping is reached first, or the residuals at the
-// start are not finite.
+// start are not finite; `stop` and `refusal` say which.
 RefitResult RefitElements(const ObservationSet& set, const ElementVector& start);
 
 // The same orbit with e >= 0 and a >= 0: an e below 0 becomes -e with

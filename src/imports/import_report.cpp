@@ -1,6 +1,9 @@
 #include "imports/import_report.hpp"
 
 #include <map>
+#include <optional>
+
+#include "platform/text_reader.hpp"
 
 namespace {
 
@@ -80,6 +83,48 @@ std::string ImportReport(const MeasureImport& measures, const std::vector<std::s
   text += "wrote " + inputPath + " (" + Plural(static_cast<long>(measures.used.size()), "measure") +
           ") and " + pairInfoPath;
   return text;
+}
+
+std::vector<std::string> WeightNotes(const ImportWeightTables& tables,
+                                     const TechniqueSigmaTable* techniques) {
+  long stated = 0, technique = 0, unstated = 0;
+  std::optional<Extended> low, high;
+  std::string lowText, highText;
+  std::map<std::string, std::vector<const WeightCodeGroup*>> byReference;
+  std::vector<std::string> references;
+  for (const WeightCodeGroup& g : tables.groups) {
+    (g.source == SigmaSource::kStated      ? stated
+     : g.source == SigmaSource::kTechnique ? technique
+                                           : unstated) += g.measures;
+    Extended sigma = 0;
+    if (ParseDecimalReal(g.sigmaText, &sigma)) {
+      if (!low || sigma < *low) low = sigma, lowText = g.sigmaText;
+      if (!high || sigma > *high) high = sigma, highText = g.sigmaText;
+    }
+    if (byReference.find(g.reference) == byReference.end()) references.push_back(g.reference);
+    byReference[g.reference].push_back(&g);
+  }
+  std::string text = "weights: vesa3.res and ref10.res rate " +
+                     Plural(static_cast<long>(tables.groups.size()), "code");
+  if (low) text += ", sigma " + lowText + " ... " + highText + " arcsec";
+  text += ": stated by the file for " + Plural(stated, "measure");
+  if (techniques) text += ", the technique's (" + techniques->source + ") for " +
+                          Plural(technique, "measure");
+  if (unstated > 0) text += ", none stated for " + Plural(unstated, "measure") + " (class 1)";
+  std::vector<std::string> notes = {text};
+  for (const std::string& reference : references) {
+    const auto& groups = byReference[reference];
+    if (groups.size() < 2) continue;
+    std::string line = "reference " + (reference.empty() ? std::string("(none)") : reference) +
+                       " has measures of " + std::to_string(groups.size()) + " sigmas:";
+    for (const WeightCodeGroup* g : groups)
+      line += std::string(g == groups.front() ? " " : ", ") + CodeToken(g->code) + " " +
+              (g->sigmaText.empty() ? "(none stated)" : g->sigmaText + " arcsec") + " (" +
+              (g->basis.empty() ? "no error stated" : g->basis) + ", " +
+              Plural(g->measures, "measure") + ")";
+    notes.push_back(line);
+  }
+  return notes;
 }
 
 std::vector<std::string> WdsImportNotes(const WdsImport& import) {

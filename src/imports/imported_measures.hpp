@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,14 @@
 inline constexpr Extended kEarliestImportedEpoch = 1600;  // years
 inline constexpr Extended kLatestImportedEpoch = 2300;    // years
 
+// Where the standard error of an imported measure comes from.
+enum class SigmaSource {
+  kNone,       // none known: the measure is written without a code
+  kStated,     // the file's own error of the measure
+  kTechnique,  // the typical error of its technique (TechniqueSigmaTable)
+  kUnstated,   // the file has errors, but none for this measure
+};
+
 struct ImportedMeasure {
   long line = 0;      // line of the source file, from 1
   std::string epoch;  // the three numbers as written, each a number of the
@@ -27,6 +36,17 @@ struct ImportedMeasure {
   // and every flag character of the line.
   std::string technique;
   std::string flags;
+  // Its source as the file names it (the data service's reference code, a
+  // table's reference column); empty when the file names none.
+  std::string reference;
+  // The standard error of its position, arcsec (MeasureSigma), with how it
+  // was found, e.g. "error of rho 0.01" or "technique Su".
+  std::optional<Extended> sigma;
+  SigmaSource sigmaSource = SigmaSource::kNone;
+  std::string sigmaBasis;
+  // The reference code written after rho in input.txt, by which the weight
+  // tables rate the measure (AssignWeightCodes); empty: none is written.
+  std::string code;
 };
 
 // Why a measure line of the file is not imported.

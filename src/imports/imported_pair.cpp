@@ -1,5 +1,6 @@
 #include "imports/imported_pair.hpp"
 
+#include "imports/weight_codes.hpp"
 #include "pair/pair_folder.hpp"
 #include "text/utf8_text.hpp"
 #include "platform/directories.hpp"
@@ -76,7 +77,11 @@ std::string SourceName(const std::string& path) {
 
 std::string ObservationFileText(const std::vector<ImportedMeasure>& measures) {
   std::string text;
-  for (const ImportedMeasure& m : measures) text += m.epoch + " " + m.theta + " " + m.rho + "\n";
+  for (const ImportedMeasure& m : measures) {
+    text += m.epoch + " " + m.theta + " " + m.rho;
+    if (!m.code.empty()) text.append(" ").append(CodeToken(m.code));
+    text += "\n";
+  }
   return text;
 }
 
@@ -137,9 +142,8 @@ void WriteImportedPair(const std::string& directory, const std::string& observat
       if (NameExists(directory + "/" + name))
         StopRun(RunErrorCode::kFileAccessDenied,
                 folder.PathOf(name) +
-                    " exists, and an import replaces " +
-                    (others.empty() ? std::string("input.txt and pair.txt") : "a pair's files") +
-                    " only when told to (--force); nothing was written");
+                    " exists, and an import replaces the files it writes only when told to "
+                    "(--force); nothing was written");
   }
   for (const ImportedFile& other : others) WriteFile(directory, other.name, other.bytes);
   WriteFile(directory, kPairInfoFileName, pairInfo);

@@ -42,7 +42,8 @@ ImportedPairInfo PairInfoOfWdsImport(const WdsImport& import, const std::string&
 std::string SourceName(const std::string& path);
 
 // input.txt: one line "epoch theta rho" per measure, the numbers as the
-// source file writes them, lines ending with LF.
+// source file writes them, followed by the measure's code (CodeToken) when
+// it has one, lines ending with LF.
 std::string ObservationFileText(const std::vector<ImportedMeasure>& measures);
 
 // pair.txt: a comment naming the source, one "key = value" line per entry
@@ -62,18 +63,22 @@ struct ImportedFile {
   std::string bytes;
 };
 
-// Writes input.txt and pair.txt into a pair's folder.
+// Writes input.txt and pair.txt (and the further files: the weight tables,
+// rv.txt) into a pair's folder.
 //   directory  the folder, made (with its parents) when missing
 //   observations, pairInfo  the two files' contents
+//   weights    vesa3.res and ref10.res; nothing: none are written (tables
+//              already there are left as they are)
 //   replace    whether existing files may be replaced
 //   others     further files, written (and checked) like pair.txt, before it
 // The folder's lock is taken exclusive first (a run of orbit or another
 // program working there stops the import, status 5). Without `replace`, an
-// existing input.txt or pair.txt stops it with the file access error and
-// nothing is written. Each file is written under a temporary name and
-// replaces its old self in one step, pair.txt first, so that the folder is
-// a pair (a folder with input.txt) only once both are complete; a
-// symbolic link in a file's place is written through.
+// existing input.txt or pair.txt (or weight table to be written) stops it
+// with the file access error and nothing is written. Each file is written
+// under a temporary name and replaces its old self in one step, the weight
+// tables first, then pair.txt, input.txt last, so that the folder is a pair
+// (a folder with input.txt) only once all are complete; a symbolic link in
+// a file's place is written through.
 void WriteImportedPair(const std::string& directory, const std::string& observations,
                        const std::string& pairInfo, bool replace,
                        const std::vector<ImportedFile>& others = {});

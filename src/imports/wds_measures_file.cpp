@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_line.hpp"
+#include "imports/measure_sigma.hpp"
 #include "pair/pair_info.hpp"
 #include "text/shown_text.hpp"
 #include "text/utf8_text.hpp"
@@ -141,11 +142,11 @@ WdsMeasureLine ReadMeasureLine(const FileLine& line) {
   m.thetaFlag = FlagAt(line, kThetaFlag, "the flag before theta");
   m.theta = NumberField(line, kTheta, "theta");
   line.StopOnCrossing(kThetaError.begin, "theta", "its error");
-  NumberField(line, kThetaError, "the error of theta");
+  m.thetaError = NumberField(line, kThetaError, "the error of theta");
   m.rhoFlag = FlagAt(line, kRhoFlag, "the flag before rho");
   m.rho = NumberField(line, kRho, "rho");
   m.rhoAfterFlag = FlagAt(line, kRhoAfterFlag, "the flag after rho");
-  NumberField(line, kRhoError, "the error of rho");
+  m.rhoError = NumberField(line, kRhoError, "the error of rho");
   line.StopOnCrossing(kRhoError.end, "the error of rho", "the magnitudes");
   line.RequireBlank(kBlankBeforeReference, "before the reference code");
   m.reference = line.Field(kReference);
@@ -473,6 +474,9 @@ WdsImport ImportWdsMeasures(const WdsMeasuresFile& file, const WdsSelection& sel
         MakeImportedMeasure(file.name, m.line, m.epoch, m.theta, m.rho, kLayoutHint);
     measure.technique = m.technique;
     measure.flags = flags;
+    measure.reference = m.reference;
+    if (selection.sigmas)
+      GiveMeasureSigma(measure, file.name, m.rhoError, m.thetaError, *selection.sigmas);
     result.measures.used.push_back(std::move(measure));
   }
   StopUnlessMeasuresUsed(result.measures);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "imports/imported_measures.hpp"
+#include "imports/technique_sigma.hpp"
 
 // The measures file of the double-star data service (its answer to a data
 // request for one WDS designation), read by its fixed columns.
@@ -68,6 +69,8 @@ struct WdsMeasureLine {
   std::string epoch;        // as written
   std::string theta;        // as written; empty for "."
   std::string rho;          // as written; empty for "."
+  std::string thetaError;   // degrees, as written; empty for "." or a blank field
+  std::string rhoError;     // arcsec, as written; empty for "." or a blank field
   char thetaFlag = ' ';     // the character before theta, blank when none
   char rhoFlag = ' ';       // before rho
   char rhoAfterFlag = ' ';  // after rho
@@ -133,15 +136,19 @@ struct WdsSelection {
   std::string excludedFlags;
   // The pair is wider than the limit that marks a file in milliarcseconds.
   bool widePair = false;
+  // The typical errors of the techniques, for the measures whose line
+  // states no error (GiveMeasureSigma); nullptr: the measures get no sigma.
+  const TechniqueSigmaTable* sigmas = nullptr;
 };
 
 // What an import of one pair takes from the file.
 struct WdsImport {
   std::optional<std::string> wds;
   WdsSummaryLine summary;
-  // Measures with epoch, theta and rho (ImportedMeasure::technique and
-  // flags filled), and the skipped ones with their reasons: no theta or no
-  // rho first, then a technique not asked for or excluded, then a flag.
+  // Measures with epoch, theta and rho (ImportedMeasure::technique, flags
+  // and reference filled, and the sigma when the selection has a table),
+  // and the skipped ones with their reasons: no theta or no rho first, then
+  // a technique not asked for or excluded, then a flag.
   MeasureImport measures;
   std::vector<PublishedOrbit> orbits;  // those whose designation is the pair's
 };

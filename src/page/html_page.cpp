@@ -217,6 +217,7 @@ void FitTable(Html& html, const PairPage& page) {
     RowOf(html, "degrees of freedom \xCE\xBD = 2n \xE2\x88\x92 7",
           std::to_string(e.degreesOfFreedom), "");
     RowOf(html, "condition number", SignificantText(e.conditionNumber, kSignificantOfFigures), "");
+    if (e.weights) RowOf(html, "weights", WeightBasisText(*e.weights, e.unitWeightError), "");
   }
   html.Line("</tbody>");
   html.Line("</table>");

@@ -16,7 +16,7 @@ std::size_t LineEndAt(std::string_view bytes, std::size_t pos) {
 }  // namespace
 
 std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view bytes,
-                                      bool trimBlanks) {
+                                      bool trimBlanks, char separator) {
   std::vector<CsvRecord> records;
   std::size_t pos = 0;
   long line = 1;
@@ -52,11 +52,11 @@ std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view 
         }
         if (trimBlanks)
           while (pos < bytes.size() && IsSpace(bytes[pos])) ++pos;
-        if (pos < bytes.size() && bytes[pos] != ',' && LineEndAt(bytes, pos) == 0)
+        if (pos < bytes.size() && bytes[pos] != separator && LineEndAt(bytes, pos) == 0)
           StopOnDataLine(name, line, "text after the closing quote of a field");
       } else {
         pos = start;
-        while (pos < bytes.size() && bytes[pos] != ',' && LineEndAt(bytes, pos) == 0)
+        while (pos < bytes.size() && bytes[pos] != separator && LineEndAt(bytes, pos) == 0)
           field.push_back(bytes[pos++]);
         if (trimBlanks) {
           std::size_t first = 0, last = field.size();
@@ -66,7 +66,7 @@ std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view 
         }
       }
       record.fields.push_back(std::move(field));
-      if (pos < bytes.size() && bytes[pos] == ',') {
+      if (pos < bytes.size() && bytes[pos] == separator) {
         ++pos;
         continue;
       }

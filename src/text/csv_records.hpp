@@ -16,6 +16,8 @@ struct CsvRecord {
 //   bytes       the text; records end with LF, CR LF or CR
 //   trimBlanks  whether blanks and tabs around a field (outside its quotes)
 //               are dropped
+//   separator   between fields: ',' (or ';' as spreadsheets write it where
+//               the comma is the decimal mark)
 // Returns one record per line, a quoted field running over line ends
 // included: fields separated by commas, a field in double quotes holding
 // commas, line ends and "" for a quote; a line of nothing gives a record of
@@ -23,4 +25,4 @@ struct CsvRecord {
 // quote and the next comma, stop the run with the data error naming the
 // file and the line.
 std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view bytes,
-                                      bool trimBlanks);
+                                      bool trimBlanks, char separator = ',');

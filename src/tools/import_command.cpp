@@ -10,6 +10,11 @@
 #include "imports/import_report.hpp"
 #include "imports/imported_pair.hpp"
 #include "imports/inp_import.hpp"
+#include "imports/measure_sigma.hpp"
+#include "imports/technique_sigma.hpp"
+#include "imports/weight_codes.hpp"
+#include "platform/directories.hpp"
+#include "platform/run_error.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/subcommand.hpp"
@@ -27,8 +32,13 @@ struct ImportOptions {
   std::vector<std::string> techniques;
   std::vector<std::string> excludedTechniques;
   std::vector<std::string> excludedFlags;
+  bool noWeights = false;
+  std::string sigmaTable;
   // table
   std::vector<std::string> columns;
+  std::optional<std::string> sigmaColumn;
+  std::optional<std::string> referenceColumn;
+  std::optional<std::string> rhoUnit;
 };
 
 // The options both sources take.
@@ -48,18 +58,58 @@ void AddCommonOptions(CLI::App& source, ImportOptions& o) {
             return IsUtf8(name) ? "" : "a name is UTF-8 text";
           },
           "");
+  source.add_flag("--no-weights", o.noWeights,
+                  "Write no reference codes and no weight tables: every measure weighs the same");
   source.add_flag("--wide-pair", o.widePair,
                   "The pair is wider than 20 arcsec (else such separations are taken for "
                   "milliarcseconds and stop the import)");
 }
 
 int Import(const ImportOptions& o, const MeasureImport& measures, const std::string& pairInfo,
-           const std::vector<std::string>& notes) {
-  WriteImportedPair(o.directory, ObservationFileText(measures.used), pairInfo, o.force);
+           std::vector<std::string> notes, const std::optional<ImportWeightTables>& tables,
+           const TechniqueSigmaTable* techniques) {
+  std::vector<ImportedFile> files;
+  if (tables) {
+    files = {{kClassTableName, tables->classTable}, {kReferenceTableName, tables->referenceTable}};
+    const std::vector<std::string> weightNotes = WeightNotes(*tables, techniques);
+    notes.insert(notes.end(), weightNotes.begin(), weightNotes.end());
+  }
+  WriteImportedPair(o.directory, ObservationFileText(measures.used), pairInfo, o.force, files);
   const PairFolder folder{o.directory};
-  WriteToStandardError(ImportReport(measures, notes, folder.PathOf(kObservationFileName),
-                                    folder.PathOf(kPairInfoFileName)));
+  std::string report = ImportReport(measures, notes, folder.PathOf(kObservationFileName),
+                                    folder.PathOf(kPairInfoFileName));
+  if (!files.empty())
+    report += "\nwrote " + folder.PathOf(kClassTableName) + " and " +
+              folder.PathOf(kReferenceTableName) + " (the weights of " +
+              std::to_string(tables->groups.size()) + " codes)";
+  else if (NameExists(o.directory + "/" + kClassTableName))
+    report += "\nnote: " + folder.PathOf(kClassTableName) +
+              " stays as it was and weights the measures a run reads";
+  WriteToStandardError(report);
   return 0;
+}
+
+// The codes of a table's measures, and the weight tables when it has a
+// column of sigmas (class 1, for measures without a sigma or a code, is
+// the loosest sigma stated).
+std::optional<ImportWeightTables> TableWeights(MeasureImport& measures) {
+  std::optional<Extended> loosest;
+  bool references = false;
+  for (const ImportedMeasure& m : measures.used) {
+    if (m.sigma && (!loosest || *m.sigma > *loosest)) loosest = m.sigma;
+    references = references || !m.reference.empty();
+  }
+  bool sigmas = false;
+  for (const ImportedMeasure& m : measures.used)
+    sigmas = sigmas || m.sigmaSource != SigmaSource::kNone;
+  if (sigmas && !loosest)
+    StopRun(RunErrorCode::kDataError,
+            measures.source + ": its column of sigmas states none (import with --no-weights)");
+  if (!sigmas && !references) return std::nullopt;
+  ImportWeightTables tables =
+      AssignWeightCodes(measures.used, {loosest ? SigmaText(*loosest) : std::string("1")});
+  if (!sigmas) return std::nullopt;  // codes, but no sigmas to weight them by
+  return tables;
 }
 
 std::string Joined(const std::vector<std::string>& flags) {
@@ -94,6 +144,10 @@ SubcommandAction AddImportOptions(CLI::App& command) {
       ->check([](const std::string& flag) -> std::string {
         return flag.size() == 1 ? "" : "a flag is one character: " + flag;
       });
+  wds->add_option("--sigma-table", o->sigmaTable,
+                  "The typical sigma of each technique, for measures whose line states no error "
+                  "(lines \"PATTERN SIGMA\", e.g. \"S* 0.005\"; default: docs/weights.md)")
+      ->type_name("FILE");
 
   CLI::App* table =
       command.add_subcommand("table", "A table of measures (CSV, or columns separated by blanks)");
@@ -105,8 +159,24 @@ SubcommandAction AddImportOptions(CLI::App& command) {
       ->delimiter(',')
       ->type_name("LIST")
       ->check([](const std::string& name) -> std::string {
-        return TableColumnOfName(name) ? "" : "not a column name (epoch, theta, rho, -): " + name;
+        return TableColumnOfName(name) ? ""
+                                       : "not a column name (epoch, theta, rho, sigma, "
+                                         "reference, -): " +
+                                             name;
       });
+  table
+      ->add_option("--sigma-column", o->sigmaColumn,
+                   "The header's name of the column of sigmas (default: a column named sigma, "
+                   "error or err), in the unit of rho")
+      ->type_name("NAME");
+  table
+      ->add_option("--reference-column", o->referenceColumn,
+                   "The header's name of the column of references (default: a column named "
+                   "reference or ref)")
+      ->type_name("NAME");
+  table->add_option("--rho-unit", o->rhoUnit, "The unit of rho (and sigma): arcsec or mas")
+      ->check(CLI::IsMember({"arcsec", "mas"}))
+      ->type_name("UNIT");
 
   CLI::App* inp = command.add_subcommand(
       "inp", "An .inp file of positions and velocities for a combined orbit (input.txt with "
@@ -128,24 +198,44 @@ SubcommandAction AddImportOptions(CLI::App& command) {
       return 0;
     }
     if (wds->parsed()) {
-      const WdsImport import =
+      std::optional<TechniqueSigmaTable> own;
+      if (!o->sigmaTable.empty())
+        own = ParseTechniqueSigmaTable(o->sigmaTable, ReadAllBytes(o->sigmaTable));
+      const TechniqueSigmaTable* sigmas =
+          o->noWeights ? nullptr : own ? &*own : &DefaultTechniqueSigmas();
+      WdsImport import =
           ImportWdsMeasures(ParseWdsMeasuresFile(o->file, bytes),
                             {o->components, o->techniques, o->excludedTechniques,
-                             Joined(o->excludedFlags), o->widePair});
+                             Joined(o->excludedFlags), o->widePair, sigmas});
+      std::optional<ImportWeightTables> tables;
+      if (sigmas) tables = AssignWeightCodes(import.measures.used, ClassesOfTechniques(*sigmas));
       return Import(*o, import.measures,
                     PairInfoText(PairInfoOfWdsImport(import, SourceName(o->file), o->name)),
-                    WdsImportNotes(import));
+                    WdsImportNotes(import), tables, sigmas);
     }
-    std::optional<std::vector<TableColumn>> columns;
+    MeasureTableOptions options;
     if (!o->columns.empty()) {
-      columns.emplace();
-      for (const std::string& name : o->columns) columns->push_back(*TableColumnOfName(name));
+      options.columns.emplace();
+      for (const std::string& name : o->columns)
+        options.columns->push_back(*TableColumnOfName(name));
     }
-    const MeasureImport measures = ParseMeasureTable(o->file, bytes, columns, o->widePair);
+    options.sigmaColumn = o->sigmaColumn;
+    options.referenceColumn = o->referenceColumn;
+    if (o->rhoUnit)
+      options.rhoUnit =
+          *o->rhoUnit == "mas" ? SeparationUnit::kMilliarcsec : SeparationUnit::kArcsec;
+    options.widePair = o->widePair;
+    MeasureImport measures = ParseMeasureTable(o->file, bytes, options);
+    std::optional<ImportWeightTables> tables;
+    if (!o->noWeights) {
+      tables = TableWeights(measures);
+    } else {
+      for (ImportedMeasure& m : measures.used) m.code.clear();
+    }
     ImportedPairInfo info;
     info.name = o->name;
     info.source = SourceName(o->file);
-    return Import(*o, measures, PairInfoText(info), {});
+    return Import(*o, measures, PairInfoText(info), {}, tables, nullptr);
   };
 }
 

@@ -38,6 +38,12 @@ ElementErrors CircularOrbit() {
   mc.noise = MonteCarloNoise::kGaussian;
   mc.failed = 3;
   mc.refits.resize(3);
+  for (MonteCarloRefit& r : mc.refits) r.elements = e.values;
+  mc.refits[2].elements[kElementP] = 12.5L;
+  mc.failures = {{"the limit of iterations was reached before the minimum", 2},
+                 {"no step lowered the sum of squares, even the most damped (the steps tried led "
+                  "to e >= 1)",
+                  1}};
   e.monteCarlo = mc;
   return e;
 }
@@ -55,10 +61,19 @@ TEST(ErrorsOutput, ListingOfElementsNotDetermined) {
   EXPECT_TRUE(Has(text, "\nmean longitude at 2002.50: 83.66 \xC2\xB1 0.27 deg\n")) << text;
   EXPECT_TRUE(Has(text, "\nmass sum: 1.127 \xC2\xB1 0.012 solar masses (parallax 33 mas)\n"))
       << text;
-  EXPECT_TRUE(Has(text,
-                  "\nMonte Carlo: 3 data sets (Gaussian noise of s, seed 9): 0 refits "
-                  "converged, 3 failed\nno refit converged: no percentiles\n"))
+  EXPECT_TRUE(
+      Has(text,
+          "\nMonte Carlo: 3 data sets (Gaussian noise of s, seed 9): 0 refits "
+          "converged, 3 failed\nfailed refits, by the stop each met:\n"
+          "  2 refits: the limit of iterations was reached before the minimum\n"
+          "  1 refit: no step lowered the sum of squares, even the most damped (the "
+          "steps tried led to e >= 1)\n"
+          "their last iterates span P 10.0 ... 12.5 yr, e 0.00 ... 0.00 (reported: P 10.001 yr, "
+          "e 0.000)\n"))
       << text;
+  EXPECT_TRUE(Has(text, "use a posterior of the elements instead (orbit-tools posterior)"))
+      << text;
+  EXPECT_TRUE(Has(text, "\nno refit converged: no percentiles\n")) << text;
   EXPECT_FALSE(Has(text, "nan") || Has(text, "NaN") || Has(text, "inf\n")) << text;
 }
 
@@ -73,6 +88,11 @@ TEST(ErrorsOutput, JsonOfElementsNotDetermined) {
   EXPECT_TRUE(doc["mass_sum"]["parallax_error"].is_null());
   EXPECT_EQ(doc["monte_carlo"]["noise"], "gaussian");
   EXPECT_EQ(doc["monte_carlo"]["converged"], 0);
+  EXPECT_EQ(doc["monte_carlo"]["failed_by_stop"][0]["refits"], 2);
+  EXPECT_EQ(doc["monte_carlo"]["failed_by_stop"][1]["stop"].get<std::string>().rfind("no step", 0),
+            0u);
+  EXPECT_NE(doc["monte_carlo"]["advice"].get<std::string>().find("orbit-tools posterior"),
+            std::string::npos);
   EXPECT_TRUE(doc["monte_carlo"]["percentiles"].is_null());
   EXPECT_TRUE(doc["monte_carlo"]["mass_sum"].is_null());
   EXPECT_EQ(doc["flags"].size(), 1u);

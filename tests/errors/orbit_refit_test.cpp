@@ -23,6 +23,8 @@ TEST(OrbitRefit, ReachesTheSameMinimumFromAFarStart) {
   const RefitResult fromFar = RefitElements(*set, far);
   ASSERT_TRUE(near.converged);
   ASSERT_TRUE(fromFar.converged);
+  EXPECT_EQ(near.stop, RefitStop::kConverged);
+  EXPECT_EQ(fromFar.stop, RefitStop::kConverged);
   EXPECT_GT(fromFar.iterations, near.iterations);
   EXPECT_EXT_REL_NEAR(near.sumOfSquares, fromFar.sumOfSquares, 1e-10L);
   const ElementVector steps = DifferenceSteps(near.elements);
@@ -95,6 +97,35 @@ TEST(OrbitRefit, AStartWithoutFiniteResidualsFails) {
   const RefitResult fit = RefitElements(*set, start);
   EXPECT_FALSE(fit.converged);
   EXPECT_EQ(fit.iterations, 0);
+  EXPECT_EQ(fit.stop, RefitStop::kStartNotFinite);
+}
+
+// A start at e just below 1 on measures of a nearly parabolic arc: the
+// damped steps that would lower the sum lead to e >= 1 and are refused, or
+// the iterations run out; either way the stop says so.
+TEST(OrbitRefit, AFailedRefitSaysWhichStopItMet) {
+  const auto set = SetOfMeasures(NoisyMeasures(kRefitOrbit, EvenEpochs(1995, 1996, 5), 0.05L, 3));
+  ElementVector start = ElementsOfOrbit(kRefitOrbit);
+  start[kElementE] = 0.999999L;
+  const RefitResult fit = RefitElements(*set, start);
+  if (fit.converged) {
+    EXPECT_EQ(fit.stop, RefitStop::kConverged);
+  } else {
+    EXPECT_NE(fit.stop, RefitStop::kConverged);
+    EXPECT_FALSE(RefitStopText(fit.stop, fit.refusal).empty());
+    if (fit.stop == RefitStop::kNoLowerStep) {
+      EXPECT_NE(fit.refusal, StepRefusal::kNone);
+    }
+  }
+}
+
+TEST(OrbitRefit, StopTexts) {
+  EXPECT_EQ(RefitStopText(RefitStop::kConverged, StepRefusal::kNone), "");
+  EXPECT_EQ(RefitStopText(RefitStop::kNoLowerStep, StepRefusal::kEccentricity),
+            "no step lowered the sum of squares, even the most damped (the steps tried led to "
+            "e >= 1)");
+  EXPECT_EQ(RefitStopText(RefitStop::kIterationLimit, StepRefusal::kNone),
+            "the limit of iterations was reached before the minimum");
 }
 
 }  // namespace

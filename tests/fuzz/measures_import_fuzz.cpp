@@ -12,6 +12,8 @@
 #include "pair/pair_info.hpp"
 #include "imports/wds_measures_file.hpp"
 #include "imports/imported_pair.hpp"
+#include "imports/weight_codes.hpp"
+#include "observations/reference_code.hpp"
 #include "fuzz_support.hpp"
 #include "observations/normalised_text.hpp"
 #include "observations/observation_reader.hpp"
@@ -45,6 +47,13 @@ void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
   FUZZ_CHECK(!StopsTheRun([&] { ReadObservations(*set, observations); }), "input.txt reads back");
   FUZZ_CHECK(set->obsCount == static_cast<long>(m.used.size()),
              "input.txt holds one measure per line");
+  // Each measure's code reads back as the code the weight tables name.
+  for (long i = 1; i <= set->obsCount && i <= kMaxStored; ++i) {
+    const std::string& code = m.used[static_cast<std::size_t>(i - 1)].code;
+    FUZZ_CHECK(set->obsRef[i] == (code.empty() ? std::string(kObservationFileRef)
+                                               : NormalisedReferenceCode(code)),
+               "a code reads back as the tables write it");
+  }
   // pair.txt is one that its reader takes: no text of the file can break it.
   FUZZ_CHECK(!StopsTheRun([&] { ParsePairInfo("pair.txt", pairInfo); }), "pair.txt reads back");
 }
@@ -57,16 +66,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[0] == 'w') {
     std::optional<WdsImport> import;
     if (StopsTheRun([&] {
-          import = ImportWdsMeasures(ParseWdsMeasuresFile("f.txt", bytes), WdsSelection{});
+          WdsSelection selection;
+          selection.sigmas = &DefaultTechniqueSigmas();
+          import = ImportWdsMeasures(ParseWdsMeasuresFile("f.txt", bytes), selection);
+          AssignWeightCodes(import->measures.used, ClassesOfTechniques(*selection.sigmas));
         }))
       return 0;
     CheckImport(import->measures, PairInfoText(PairInfoOfWdsImport(*import, "f.txt", {})));
     return 0;
   }
-  std::optional<std::vector<TableColumn>> columns;
-  if (data[0] == 'c') columns = {TableColumn::kEpoch, TableColumn::kTheta, TableColumn::kRho};
+  MeasureTableOptions options;
+  if (data[0] == 'c')
+    options.columns = {TableColumn::kEpoch, TableColumn::kTheta, TableColumn::kRho,
+                       TableColumn::kSigma, TableColumn::kReference};
   std::optional<MeasureImport> table;
-  if (StopsTheRun([&] { table = ParseMeasureTable("t.txt", bytes, columns, false); })) return 0;
+  if (StopsTheRun([&] {
+        table = ParseMeasureTable("t.txt", bytes, options);
+        AssignWeightCodes(table->used, {"1"});
+      }))
+    return 0;
   ImportedPairInfo info;
   info.source = SourceName(bytes.substr(0, 40));
   CheckImport(*table, PairInfoText(info));

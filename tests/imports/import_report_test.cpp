@@ -37,7 +37,7 @@ TEST(ImportReport, ListsAtMostTwelveLinesAGroup) {
   std::string table = "epoch theta rho\n";
   for (int k = 0; k < 14; ++k) table += "2000." + std::to_string(k) + " . 1.5\n";
   table += "2001 10 1.5\n";
-  const MeasureImport m = ParseMeasureTable("t.txt", table, {}, false);
+  const MeasureImport m = ParseMeasureTable("t.txt", table, {});
   EXPECT_EQ(ImportReport(m, {}, "p/input.txt", "p/pair.txt"),
             "t.txt: 15 measure lines read, 1 used, 14 skipped\n"
             "  skipped, no theta: 14 (lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, ...)\n"

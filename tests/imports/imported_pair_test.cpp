@@ -118,7 +118,8 @@ TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
     const std::string other = dir.File(std::string("only-") + present);
     std::filesystem::create_directory(other);
     WriteFileBytes(other + "/" + present, "old");
-    EXPECT_EQ(StopOf([&] { WriteImportedPair(other, "new", "new", false); }).status, 5);
+    EXPECT_EQ(StopOf([&] { WriteImportedPair(other, "new", "new", false); }).status,
+              5);
     EXPECT_EQ(std::filesystem::directory_iterator(other)->path().filename(), present);
     EXPECT_EQ(ReadFileBytes(other + "/" + present), "old");
   }
@@ -128,7 +129,9 @@ TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
 
   // A read-only input.txt stays; a link stays a link; no temporary is left.
   chmod((pair + "/input.txt").c_str(), 0444);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(pair, "7 8 9\n", "name = c\n", true); }).status, 5);
+  EXPECT_EQ(
+      StopOf([&] { WriteImportedPair(pair, "7 8 9\n", "name = c\n", true); }).status,
+      5);
   EXPECT_EQ(ReadFileBytes(pair + "/input.txt"), "4 5 6\n");
   chmod((pair + "/input.txt").c_str(), 0644);
   WriteFileBytes(dir.File("measures.txt"), "old");
@@ -146,15 +149,20 @@ TEST(ImportedPair, WritesTheFolderAndReplacesOnlyWhenTold) {
 TEST(ImportedPair, WaitsForNoRunOrReader) {
   const TempDir dir;
   const DirectoryLock reader(dir.path(), LockMode::kShared);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.path(), "1 2 3\n", "", false); }).status, 5);
+  EXPECT_EQ(
+      StopOf([&] { WriteImportedPair(dir.path(), "1 2 3\n", "", false); }).status, 5);
   EXPECT_FALSE(FileExists(dir.File("input.txt")));
 }
 
 TEST(ImportedPair, AFileInThePlaceOfTheFolderStops) {
   const TempDir dir;
   WriteFileBytes(dir.File("plain"), "");
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain/pair"), "", "", false); }).status, 3);
-  EXPECT_EQ(StopOf([&] { WriteImportedPair(dir.File("plain"), "", "", false); }).status, 3);
+  EXPECT_EQ(StopOf([&] {
+              WriteImportedPair(dir.File("plain/pair"), "", "", false);
+            }).status,
+            3);
+  EXPECT_EQ(
+      StopOf([&] { WriteImportedPair(dir.File("plain"), "", "", false); }).status, 3);
 }
 
 }  // namespace

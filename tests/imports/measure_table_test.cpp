@@ -18,6 +18,13 @@ constexpr TableColumn kT = TableColumn::kTheta;
 constexpr TableColumn kR = TableColumn::kRho;
 constexpr TableColumn kO = TableColumn::kOther;
 
+MeasureTableOptions Options(const Columns& columns, bool widePair = false) {
+  MeasureTableOptions o;
+  o.columns = columns;
+  o.widePair = widePair;
+  return o;
+}
+
 // The measures as "epoch theta rho" texts with their lines.
 std::vector<std::string> Texts(const MeasureImport& m) {
   std::vector<std::string> texts;
@@ -60,6 +67,22 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
        "a b c\n151.7 1993.351 0.035\n",
        Columns{{kT, kE, kR}},
        {"2: 1993.351 151.7 0.035"}},
+      {"semicolons between the fields, as spreadsheets write them where the comma is decimal",
+       "epoch;theta;rho\n1993.351;151.7;0.035\n",
+       {},
+       {"2: 1993.351 151.7 0.035"}},
+      {"tabs between the fields, one of them empty (a remark)",
+       "BY\tP.A.\tSep. (arcsec)\tnote\n1993.351\t151.7\t0.035\t\n",
+       {},
+       {"2: 1993.351 151.7 0.035"}},
+      {"separations in milliarcseconds by the header, converted digit for digit",
+       "Date,PA,Sep (mas)\n1993.351,151.7,35\n1994.1,152,1234.5\n1995.2,153,3.5E2\n",
+       {},
+       {"2: 1993.351 151.7 0.035", "3: 1994.1 152 1.2345", "4: 1995.2 153 3.5E-1"}},
+      {"a trailing separator after the last column holds nothing",
+       "epoch,theta,rho\n1993.351,151.7,0.035,\n",
+       {},
+       {"2: 1993.351 151.7 0.035"}},
       {"CR alone ends lines; numbers kept as written",
        "epoch theta rho\r1993.3510 151.70 3.5E-2\r+1994. .5 0.1\r",
        {},
@@ -67,7 +90,7 @@ TEST(MeasureTable, KindsOfTableAndWaysOfNamingColumns) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const MeasureImport m = ParseMeasureTable("t.csv", c.bytes, c.columns, false);
+    const MeasureImport m = ParseMeasureTable("t.csv", c.bytes, Options(c.columns));
     EXPECT_EQ(Texts(m), c.measures);
     EXPECT_TRUE(m.skipped.empty());
   }
@@ -82,7 +105,7 @@ TEST(MeasureTable, RowsWithoutAValueAreSkippedNeverReadAsZero) {
                                             "1995.1,.,NaN\n"
                                             ",285.1,0.129\n"
                                             "1996.2,290.0,0.13\n",
-                                            {}, false);
+                                            {});
   EXPECT_EQ(m.linesRead, 6);
   EXPECT_EQ(Texts(m),
             (std::vector<std::string>{"2: 1993.351 151.7 0.035", "7: 1996.2 290.0 0.13"}));
@@ -99,8 +122,8 @@ TEST(MeasureTable, RowsWithoutAValueAreSkippedNeverReadAsZero) {
 
 TEST(MeasureTable, AWidePairIsTakenWhenSaidSo) {
   const std::string wide = "epoch rho theta\n1990.5 25.1 10.0\n2000.5 24.3 12.0\n";
-  EXPECT_THROW(ParseMeasureTable("t.txt", wide, {}, false), RunStop);
-  EXPECT_EQ(ParseMeasureTable("t.txt", wide, {}, true).used.size(), 2u);
+  EXPECT_THROW(ParseMeasureTable("t.txt", wide, {}), RunStop);
+  EXPECT_EQ(ParseMeasureTable("t.txt", wide, Options({}, true)).used.size(), 2u);
 }
 
 TEST(MeasureTable, StopsOnATableItCannotReadRight) {
@@ -124,10 +147,10 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
        "t.txt, line 1: more than one column of epoch among the columns named"},
       {"--columns without theta", "1993.351 151.7 0.035\n", Columns{{kE, kO, kR}},
        "t.txt, line 1: no column of theta"},
-      {"separations in milliarcseconds by the header",
-       "epoch,theta,rho (mas)\n1993.3,151.7,35\n",
+      {"a unit of rho that is none",
+       "epoch,theta,rho (km)\n1993.3,151.7,35\n",
        {},
-       "t.txt, line 1: the separations are in milliarcseconds (\"rho (mas)\")"},
+       "t.txt, line 1: the unit of \"rho (km)\" is neither arcsec nor mas"},
       {"every separation above 20 arcsec",
        "epoch,theta,rho\n1993.3,151.7,35\n1994.7,285.1,129\n",
        {},
@@ -138,10 +161,29 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
        {},
        "t.txt, line 3: 2 fields, where the columns named need 3 (a missing value is written "
        "\".\")"},
-      {"semicolons between the fields",
-       "epoch;theta;rho\n1993.351;151.7;0.035\n",
+      {"a decimal comma splits a CSV row into more fields than the header's",
+       "epoch,theta,rho\n2000,1,10,0.5\n",
        {},
-       "t.txt, line 1: no column of epoch"},
+       "t.txt, line 2: 4 fields, where the header names 3 columns: a decimal comma"},
+      {"a row longer than --columns names",
+       "1993.351 151.7 0.035 7\n",
+       Columns{{kE, kT, kR}},
+       "t.txt, line 1: 4 fields, where --columns names 3 columns"},
+      {"a decimal comma in a table of semicolons",
+       "epoch;theta;rho\n2000,1;10,5;0,5\n",
+       {},
+       "t.txt, line 2: the epoch \"2000,1\" is not a number (a decimal comma: numbers are written "
+       "with a decimal point)"},
+      {"a column not found lists those seen and the names accepted",
+       "when,angle,dist\n1993.351,151.7,0.035\n",
+       {},
+       "t.txt, line 1: no column of epoch among the columns named (\"when\", \"angle\", \"dist\"); "
+       "epoch, theta and rho are needed, each once. A column of epoch is named epoch, year, date, "
+       "by, jy or besselian year"},
+      {"a sigma of 0",
+       "epoch theta rho sigma\n1993.351 151.7 0.035 0\n",
+       {},
+       "t.txt, line 2: sigma 0 is not above 0"},
       {"not a number",
        "epoch theta rho\n1993.351 151,7 0.035\n",
        {},
@@ -174,18 +216,49 @@ TEST(MeasureTable, StopsOnATableItCannotReadRight) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    const StopResult stop = StopOf([&] { ParseMeasureTable("t.txt", c.bytes, c.columns, false); });
+    const StopResult stop =
+        StopOf([&] { ParseMeasureTable("t.txt", c.bytes, Options(c.columns)); });
     EXPECT_EQ(stop.status, 65);
     EXPECT_EQ(stop.message.rfind("Runtime error 65: data error: " + c.message, 0), 0u)
         << stop.message;
   }
 }
 
+TEST(MeasureTable, MilliarcsecondsMoveTheDecimalPoint) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"35", "0.035"},         {"1.5", "0.0015"}, {"-12345.6", "-12.3456"}, {".5", "0.0005"},
+      {"1000", "1.000"},       {"+7", "+0.007"},  {"3.5E-2", "3.5E-5"},     {"2e+5", "2e2"}};
+  for (const auto& [mas, arcsec] : kCases) EXPECT_EQ(MilliarcsecondsAsArcseconds(mas), arcsec);
+}
+
+TEST(MeasureTable, SigmaAndReferenceColumns) {
+  MeasureTableOptions o;
+  o.sigmaColumn = "err_rho";
+  o.referenceColumn = "source";
+  o.rhoUnit = SeparationUnit::kMilliarcsec;
+  const MeasureImport m = ParseMeasureTable(
+      "t.csv", "epoch,theta,rho,err_rho,source\n2001.5,10,150,5,Hei2003\n2002.5,11,151,,\n", o);
+  ASSERT_EQ(m.used.size(), 2u);
+  EXPECT_EQ(m.used[0].rho, "0.150");
+  ASSERT_TRUE(m.used[0].sigma);
+  EXPECT_NEAR(static_cast<double>(*m.used[0].sigma), 0.005, 1e-15);
+  EXPECT_EQ(m.used[0].sigmaSource, SigmaSource::kStated);
+  EXPECT_EQ(m.used[0].reference, "Hei2003");
+  EXPECT_EQ(m.used[1].sigmaSource, SigmaSource::kUnstated);
+  EXPECT_EQ(m.used[1].reference, "");
+  // A header in arcsec and --rho-unit mas contradict each other.
+  EXPECT_EQ(StopOf([&] { ParseMeasureTable("t.csv", "epoch,theta,rho (arcsec)\n2001,1,2\n", o); })
+                .status,
+            65);
+}
+
 TEST(MeasureTable, ColumnNames) {
   const std::pair<const char*, std::optional<TableColumn>> kNames[] = {
-      {"epoch", kE}, {"YEAR", kE},        {"Date", kE},      {"theta", kT},
-      {"PA", kT},    {"rho", kR},         {"sep", kR},       {"Separation", kR},
-      {"-", kO},     {"x", std::nullopt}, {"", std::nullopt}};
+      {"epoch", kE}, {"YEAR", kE},        {"Date", kE},      {"BY", kE},
+      {"theta", kT}, {"PA", kT},          {"P.A.", kT},      {"rho", kR},
+      {"sep", kR},   {"Sep.", kR},        {"Separation", kR}, {"sigma", TableColumn::kSigma},
+      {"Ref", TableColumn::kReference},   {"-", kO},         {"x", std::nullopt},
+      {"", std::nullopt}};
   for (const auto& [name, column] : kNames) EXPECT_EQ(TableColumnOfName(name), column) << name;
 }
 

@@ -170,9 +170,12 @@ TEST(CatalogueCommand, TheWrittenLineReproducesTheRunsEphemeris) {
   }
   dirs.push_back(std::make_unique<TempDir>());
   const std::string bu137 = dirs.back()->File("bu137");
-  const ProgramResult imported = RunOrbitTools(
-      {"import", "wds", SourceDir() + "/tests/data/wds/wds18540+3723-excerpt.txt", "-o", bu137},
-      ".");
+  // Imported with every measure of the same weight: the poorly determined
+  // orbit whose elements and errors the lines below quote.
+  const ProgramResult imported = RunOrbitTools({"import", "wds",
+                                                SourceDir() + "/tests/data/wds/wds18540+3723-excerpt.txt",
+                                                "-o", bu137, "--no-weights"},
+                                               ".");
   ASSERT_EQ(imported.exitStatus, 0) << imported.err;
   const ProgramResult run = RunOrbit(bu137);
   ASSERT_EQ(run.exitStatus, 0) << run.err;

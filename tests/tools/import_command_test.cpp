@@ -4,6 +4,7 @@
 // command lines it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,23 @@ const char* const kExcerptMeasures[] = {
     "2019.875 165.311 1.593", "2020.609 202.6 1.074", "2022.3288 166.52 1.566",
     "2024.477 166.5 1.599"};
 
+// The codes import writes after rho for those measures: the reference of
+// each line, and for the second sigma of WSI1997 (an error stated) a mark.
+const char* const kExcerptCodes[] = {
+    "Bu_1873d", "D__1883", "Sp_1888",  "Bu_1883", "Tar1890",  "Bow1911", "JDH1961", "Jkn1964",
+    "WSI1997",  "TYC2000a", "WSI19972", "WSI1999b", "Msn2026", "ADP2004", "Sca2008a", "Mug2020",
+    "StJ2015",  "ElB2021",  "Hwl2021",  "Lst2021",  "Clf2022", "FSU2025"};
+
+// The lines of input.txt without the codes after rho: "epoch theta rho".
+std::vector<std::string> PositionsOf(const std::string& input) {
+  std::vector<std::string> lines;
+  for (const std::string& line : LinesOf(input)) {
+    const std::vector<std::string> words = WordsOf(line);
+    lines.push_back(words.size() < 3 ? line : words[0] + " " + words[1] + " " + words[2]);
+  }
+  return lines;
+}
+
 TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   const TempDir dir;
   const ProgramResult r =
@@ -39,8 +57,14 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   EXPECT_NE(r.err.find("\nwrote bu137/input.txt (22 measures) and bu137/pair.txt\n"),
             std::string::npos)
       << r.err;
-  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("bu137/input.txt"))),
+  const std::string input = ReadFileBytes(dir.File("bu137/input.txt"));
+  EXPECT_EQ(PositionsOf(input),
             std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
+  std::vector<std::string> codes;
+  for (const std::string& line : LinesOf(input)) codes.push_back(WordsOf(line).back());
+  EXPECT_EQ(codes, std::vector<std::string>(std::begin(kExcerptCodes), std::end(kExcerptCodes)));
+  EXPECT_TRUE(FileExists(dir.File("bu137/vesa3.res")));
+  EXPECT_TRUE(FileExists(dir.File("bu137/ref10.res")));
 
   // The summary line's position, as pair.txt's reader takes it.
   const std::string pairText = ReadFileBytes(dir.File("bu137/pair.txt"));
@@ -96,8 +120,82 @@ TEST(ImportCommand, TheReadmeExamples) {
   const ProgramResult r =
       RunOrbitTools({"import", "wds", "wds18540+3723.txt", "-o", "pairs/bu137"}, dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(LinesOf(r.err), report);
+  // The lines on the weights are those of docs/weights.md; the README's
+  // example shows the rest.
+  std::vector<std::string> measureLines;
+  for (const std::string& line : LinesOf(r.err))
+    if (line.rfind("  weights: ", 0) != 0 && line.rfind("  reference ", 0) != 0 &&
+        line.find("/vesa3.res and ") == std::string::npos)
+      measureLines.push_back(line);
+  EXPECT_EQ(measureLines, report);
   EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("pairs/bu137/pair.txt"))), pairTxt);
+}
+
+// Each usable line of the excerpt gets the sigma its line states (the
+// larger of the error of rho and rho times the error of theta) or, without
+// one, that of its technique, under its reference's code; check lists them.
+TEST(ImportCommand, TheExcerptsSigmasAndCodesAsTheFileStatesThem) {
+  const TempDir dir;
+  ASSERT_EQ(RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "p"}, dir.path()).exitStatus, 0);
+  const std::vector<std::string> classTable = LinesOf(ReadFileBytes(dir.File("p/vesa3.res")));
+  const std::vector<std::string> referenceTable = LinesOf(ReadFileBytes(dir.File("p/ref10.res")));
+  auto has = [](const std::vector<std::string>& lines, const std::string& start) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+  };
+  const char* const kStated[] = {
+      "WSI19972 1 0 0.014 ",    // 1991.658: theta error 0.5 deg at 1.55" (rho error 0.01)
+      "WSI1999b 1 0 0.02 ",     // rho error 0.02 over 0.3 deg at 1.55"
+      "Mug2020_ 1 0 0.000083 ",  // 0.003 deg at 1.583" over the rho error 0.00007
+      "ElB2021_ 1 0 0.00002 ",  // theta error 0.00: the rho error alone
+      "Hwl2021_ 1 0 0.056 ",    // 2 deg at 1.593"
+      "FSU2025_ 1 0 0.026 ",    // 0.926 deg at 1.599"
+  };
+  for (const char* line : kStated) EXPECT_TRUE(has(classTable, line)) << line;
+  const char* const kByTechnique[] = {
+      "Tar1890_ 1 ",  // Mb, micrometer: class 1, 0.1"
+      "WSI1997_ 4 ",  // Su, speckle: class 4, 0.005"
+      "TYC2000a 3 ",  // Ht, Hipparcos and Tycho: 0.01"
+      "ADP2004_ 2 ",  // C, CCD: 0.05"
+  };
+  for (const char* line : kByTechnique) EXPECT_TRUE(has(referenceTable, line)) << line;
+  EXPECT_EQ(classTable.front(), "allmal 1 0 0 0.1  class 1: measures without a code too");
+
+  const ProgramResult check = RunOrbitTools({"check", "-C", "p"}, dir.path());
+  EXPECT_EQ(check.exitStatus, 0) << check.out;
+  for (const char* note :
+       {"p/vesa3.res:6: note: code WSI19972: sigma 0.014 arcsec, its own line; 1 measure, weight ",
+        "p/ref10.res:5: note: code TAR1890_: sigma 0.1 arcsec, class 1 (p/vesa3.res line 1); 1 "
+        "measure, weight ",
+        "p/vesa3.res:4: note: class 4: sigma 0.005 arcsec, 4 measures of 4 codes\n",
+        "p/input.txt: note: 22 codes: each measure weighs 1/sigma^2 of its code's sigma"})
+    EXPECT_NE(check.out.find(note), std::string::npos) << note << "\n" << check.out;
+}
+
+// A code that no table names is warned about; --no-weights writes neither
+// codes nor tables.
+TEST(ImportCommand, ACodeNoTableNamesAndNoWeights) {
+  const TempDir dir;
+  ASSERT_EQ(RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "p"}, dir.path()).exitStatus, 0);
+  std::string input = ReadFileBytes(dir.File("p/input.txt"));
+  input += "2025.5 167.0 1.60 New2026\n";
+  WriteFileBytes(dir.File("p/input.txt"), input);
+  const ProgramResult check = RunOrbitTools({"check", "-C", "p"}, dir.path());
+  EXPECT_EQ(check.exitStatus, 1) << check.out;
+  EXPECT_NE(check.out.find("p/input.txt: warning: the code NEW2026_ (1 measure) is named by no "
+                           "line of vesa3.res or ref10.res, so it takes class 1 (sigma 0.1 "
+                           "arcsec)"),
+            std::string::npos)
+      << check.out;
+
+  ASSERT_EQ(
+      RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "q", "--no-weights"}, dir.path())
+          .exitStatus,
+      0);
+  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("q/input.txt"))),
+            std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
+  EXPECT_FALSE(FileExists(dir.File("q/vesa3.res")));
+  EXPECT_FALSE(FileExists(dir.File("q/ref10.res")));
 }
 
 TEST(ImportCommand, SelectsByTechniqueAndFlag) {
@@ -116,7 +214,7 @@ TEST(ImportCommand, SelectsByTechniqueAndFlag) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     const ProgramResult r = RunOrbitTools(args, dir.path());
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    const std::vector<std::string> lines = LinesOf(ReadFileBytes(dir.File("p/input.txt")));
+    const std::vector<std::string> lines = PositionsOf(ReadFileBytes(dir.File("p/input.txt")));
     EXPECT_EQ(lines.size(), c.measures) << c.options[1];
     EXPECT_EQ(std::find(lines.begin(), lines.end(), c.absent), lines.end()) << c.options[1];
   }
@@ -129,7 +227,7 @@ TEST(ImportCommand, KeepsAnExistingPairUnlessTold) {
   EXPECT_EQ(r.exitStatus, 5);
   EXPECT_EQ(r.err,
             "Runtime error 5: file access denied: input.txt exists, and an import replaces "
-            "input.txt and pair.txt only when told to (--force); nothing was written\n");
+            "the files it writes only when told to (--force); nothing was written\n");
   EXPECT_EQ(ReadFileBytes(dir.File("input.txt")), "2000 10 1\n");
   EXPECT_FALSE(FileExists(dir.File("pair.txt")));
 
@@ -150,8 +248,10 @@ TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
             "mine.csv: 4 measure lines read, 3 used, 1 skipped\n"
             "  skipped, no theta: 1 (line 3)\n"
             "wrote gj765.2/input.txt (3 measures) and gj765.2/pair.txt\n");
+  // A reference column without sigmas: the codes, but no weight tables.
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/input.txt")),
-            "1993.351 151.7 0.035\n1994.713 285.1 0.129\n1997.789 303.0 0.166\n");
+            "1993.351 151.7 0.035 Hor2011\n1994.713 285.1 0.129 y\n1997.789 303.0 0.166 z\n");
+  EXPECT_FALSE(FileExists(dir.File("gj765.2/vesa3.res")));
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/pair.txt")),
             "# imported by orbit-tools from mine.csv\nname = GJ 765.2\nsource = mine.csv\n");
 
@@ -189,7 +289,7 @@ TEST(ImportCommand, RefusedFilesAndCommandLines) {
        "orbit-tools: --exclude-flags: a flag is one character: qP"},
       {{"import", "table", "mas.txt", "-o", "p", "--columns", "epoch,dist,theta"},
        64,
-       "orbit-tools: --columns: not a column name (epoch, theta, rho, -): dist"},
+       "orbit-tools: --columns: not a column name (epoch, theta, rho, sigma, reference, -): dist"},
       {{"import", "table", "mas.txt", "-o", "p", "--name", "a\nname = b"},
        64,
        "orbit-tools: --name: a name holds no control character"},
