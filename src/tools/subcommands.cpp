@@ -6,6 +6,7 @@ extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
 extern const Subcommand kErrorsCommand;
+extern const Subcommand kPosteriorCommand;
 extern const Subcommand kEphemerisCommand;
 extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
@@ -20,6 +21,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kResidualsCommand,
       &kPageCommand,
       &kErrorsCommand,
+      &kPosteriorCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

@@ -29,8 +29,9 @@ std::vector<std::string> IncludesOf(const fs::path& file) {
 }
 
 TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
-  const char* const kFolders[] = {"text",      "pair",    "check", "errors", "ephemeris",
-                                   "catalogue", "figures", "page",  "imports", "batch", "tools"};
+  const char* const kFolders[] = {"text",    "pair",      "check",   "errors",
+                                   "ephemeris", "catalogue", "figures", "posterior",
+                                   "page",    "imports",   "batch",   "tools"};
   long files = 0;
   for (const char* folder : kFolders) {
     for (const fs::directory_entry& entry :
@@ -45,6 +46,31 @@ TEST(ToolsLayering, NoIncludeReachesAboveItsLayer) {
   for (const std::string& include : IncludesOf(SourceDir() + "/src/tools_main.cpp"))
     for (const char* prefix : {"search/", "pipeline/", "run/"})
       EXPECT_NE(include.rfind(prefix, 0), 0u) << "src/tools_main.cpp includes " << include;
+}
+
+// The posterior composes the errors (its start), the ephemeris and the
+// figures; of the capabilities only the page and the subcommands use it.
+TEST(ToolsLayering, PosteriorUsesOnlyWhatItComposes) {
+  const std::vector<std::string> allowed = {"posterior/", "errors/",   "ephemeris/",
+                                            "figures/",   "pair/",     "text/",
+                                            "platform/",  "numeric/",  "observations/",
+                                            "geometry/",  "motion/"};
+  long files = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SourceDir() + "/src/posterior")) {
+    ++files;
+    for (const std::string& include : IncludesOf(entry.path())) {
+      bool found = false;
+      for (const std::string& prefix : allowed) found = found || include.rfind(prefix, 0) == 0;
+      EXPECT_TRUE(found) << entry.path() << " includes " << include;
+    }
+  }
+  EXPECT_GE(files, 10);
+  for (const char* folder : {"text", "pair", "check", "errors", "ephemeris", "catalogue",
+                             "figures", "imports", "batch"})
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(SourceDir() + "/src/" + folder))
+      for (const std::string& include : IncludesOf(entry.path()))
+        EXPECT_NE(include.rfind("posterior/", 0), 0u) << entry.path() << " includes " << include;
 }
 
 }  // namespace
