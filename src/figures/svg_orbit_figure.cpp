@@ -24,6 +24,9 @@ std::string FigureCss() {
   const std::string r = kRoot;
   return SharedFigureCss(kRoot) +
          r + " .orbit { fill: none; stroke: #1d3f8f; stroke-width: 1.6; }\n" +
+         r + " .fainter-orbit { fill: none; stroke: #6f8fcf; stroke-width: 0.8; "
+             "stroke-opacity: 0.25; }\n" +
+         r + " .legend .fainter-orbit { stroke-opacity: 0.7; stroke-width: 1.2; }\n" +
          r + " .node-line { stroke: #5a5a5a; stroke-width: 1.1; stroke-dasharray: 10 3 2 3; }\n" +
          r + " .in-use .oc { stroke: #1d3f8f; stroke-width: 1; }\n" +
          r + " .excluded .oc { stroke: #c8102e; stroke-width: 1; stroke-dasharray: 3 2; }\n" +
@@ -129,6 +132,12 @@ void DrawLegend(SvgCanvas& canvas, const OrbitFigure& figure, const OrbitFigureL
   DrawLegendEntry(canvas, at(k++), "computed orbit", "", [&](PagePoint c) {
     canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "orbit");
   });
+  if (!figure.fainterOrbits.empty())
+    DrawLegendEntry(canvas, at(k++),
+                    "posterior orbits (" + std::to_string(figure.fainterOrbits.size()) + ")", "",
+                    [&](PagePoint c) {
+                      canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "fainter-orbit");
+                    });
   DrawLegendEntry(canvas, at(k++), "line of nodes", "", [&](PagePoint c) {
     canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "node-line");
   });
@@ -174,6 +183,16 @@ std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
   canvas.Line(sky(nodes.from), sky(nodes.to), "node-line");
 
   std::vector<PagePoint> path;
+  if (!figure.fainterOrbits.empty()) {
+    canvas.BeginGroup("fainter-orbits");
+    for (const std::vector<SkyPoint>& orbit : figure.fainterOrbits) {
+      path.clear();
+      for (const SkyPoint& p : orbit) path.push_back(sky(p));
+      canvas.ClosedPath(path, "fainter-orbit");
+    }
+    canvas.EndGroup();
+  }
+  path.clear();
   path.reserve(figure.path.size());
   for (const SkyPoint& p : figure.path) path.push_back(sky(p));
   canvas.ClosedPath(path, "orbit");

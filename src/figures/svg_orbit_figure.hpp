@@ -11,6 +11,8 @@
 //
 // The parts carry classes by which a style sheet (and a test) finds them:
 //   path.orbit                  the computed orbit, one closed path
+//   g.fainter-orbits            when the figure has them: one faint closed
+//     path.fainter-orbit each (the orbits of a posterior), behind the orbit
 //   line.node-line              the line of nodes (dash-dot)
 //   polygon.periastron          a diamond at periastron
 //   polygon.direction           an arrowhead on the orbit, its tip first

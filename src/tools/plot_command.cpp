@@ -11,6 +11,9 @@
 #include "figures/svg_canvas.hpp"
 #include "figures/svg_orbit_figure.hpp"
 #include "platform/directory_lock.hpp"
+#include "platform/run_error.hpp"
+#include "posterior/posterior_file.hpp"
+#include "posterior/posterior_orbits.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -20,6 +23,7 @@ struct PlotOptions {
   PairFolder folder;
   CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]: the orbit alone
   std::string output;
+  bool posterior = false;  // the saved posterior's orbits drawn faintly
 };
 
 SubcommandAction AddPlotOptions(CLI::App& command) {
@@ -28,6 +32,10 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
   AddOutputOption(command, options->output);
   CLI::Option* catalogue = AddCatalogueLineOption(command, options->catalogue);
   command.get_option("--directory")->excludes(catalogue);
+  command
+      .add_flag("--posterior", options->posterior,
+                "Draw 100 orbits of the posterior saved by orbit-tools posterior faintly")
+      ->excludes(catalogue);
   return [options] {
     if (!options->catalogue.file.empty()) {
       const EphemerisOrbit orbit =
@@ -40,7 +48,17 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
     const DirectoryLock lock(options->folder.directory, LockMode::kShared);
     const PairRun run = ReadFinishedRun(options->folder);
     const std::string title = PairTitle(ReadPairInfo(options->folder), options->folder);
-    WriteResult(options->output, StandaloneSvg(OrbitFigureSvg(MakeOrbitFigure(run), title)));
+    OrbitFigure figure = MakeOrbitFigure(run);
+    if (options->posterior) {
+      const SavedPosterior saved = ReadSavedPosterior(run);
+      if (!saved.posterior)
+        StopRun(RunErrorCode::kDataError,
+                saved.problem.empty() ? run.folder.PathOf(kPosteriorFileName) +
+                                            " not found; run orbit-tools posterior first"
+                                      : saved.problem);
+      AddPosteriorOrbits(figure, *saved.posterior, run.measures.set->epochOrigin);
+    }
+    WriteResult(options->output, StandaloneSvg(OrbitFigureSvg(figure, title)));
     return 0;
   };
 }

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "figures/svg_canvas.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
+#include "pair/pair_title.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/progress_line.hpp"
+#include "posterior/corner_plot.hpp"
 #include "posterior/posterior_file.hpp"
 #include "posterior/posterior_json.hpp"
 #include "posterior/posterior_listing.hpp"
@@ -27,6 +30,7 @@ struct PosteriorRequest {
   int threads = 0;
   std::vector<std::string> priors;
   std::string samplesOut;
+  std::string corner;
   long thin = 0;  // 0: DefaultThin
   bool noSave = false;
 };
@@ -66,6 +70,8 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
           ""));
   command.add_option("--samples-out", request->samplesOut, "Write the thinned samples as CSV")
       ->type_name("FILE");
+  command.add_option("--corner", request->corner, "Write the corner plot of the elements as SVG")
+      ->type_name("FILE");
   command
       .add_option("--thin", request->thin,
                   "Keep every K-th sample in the saved and written samples (default: half the "
@@ -97,6 +103,10 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
     if (!request->noSave) SavePosterior(request->folder, result, thin);
     if (!request->samplesOut.empty())
       WriteResult(request->samplesOut, PosteriorSamplesCsv(result, thin));
+    if (!request->corner.empty())
+      WriteResult(request->corner,
+                  StandaloneSvg(CornerPlotSvg(
+                      result, PairTitle(ReadPairInfo(request->folder), request->folder))));
     WriteResult(request->output, request->json ? PosteriorJson(result).dump(2) + "\n"
                                                : PosteriorListing(result));
     return 0;
