@@ -6,6 +6,7 @@
 
 #include "errors/element_error_texts.hpp"
 #include "page/html_page_style.hpp"
+#include "page/posterior_section.hpp"
 #include "text/markup_text.hpp"
 #include "text/number_text.hpp"
 #include "text/quoted_value.hpp"
@@ -418,6 +419,7 @@ std::string PairPageHtml(const PairPage& page) {
 
   Figures(html, page);
   EphemerisSection(html, page);
+  html.Raw(PosteriorSectionHtml(page));
 
   html.Line("<section id=\"measures\">");
   html.Element("h2", "", "Measures");

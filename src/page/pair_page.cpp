@@ -3,6 +3,8 @@
 #include "pair/pair_title.hpp"
 #include "errors/run_errors.hpp"
 #include "platform/file_facts.hpp"
+#include "posterior/posterior_file.hpp"
+#include "posterior/posterior_orbits.hpp"
 
 std::vector<Extended> PageEphemerisEpochs(std::int64_t reportTime) {
   const int year = UtcTimeOf(reportTime).year;
@@ -25,5 +27,13 @@ PairPage ReadPairPage(const PairFolder& folder) {
   if (!page.errors) page.errorsProblem = *ElementErrorsProblem(page.run);
   page.ephemeris =
       EphemerisOfRun(page.run, page.info, page.errors, PageEphemerisEpochs(page.reportTime));
+  SavedPosterior saved = ReadSavedPosterior(page.run);
+  page.posteriorProblem = saved.problem;
+  if (saved.posterior) {
+    page.posterior = std::move(saved.posterior);
+    const Extended t0 = page.run.measures.set->epochOrigin;
+    AddPosteriorOrbits(page.orbit, *page.posterior, t0);
+    page.posteriorEphemeris = PosteriorEphemeris(page.ephemeris.ephemeris, *page.posterior, t0);
+  }
   return page;
 }

@@ -1,5 +1,6 @@
 #include "posterior/posterior_json.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +126,7 @@ PosteriorResult PosteriorOfSavedJson(const PosteriorJsonDocument& j) {
     r.elements[k].autocorrelationTime = chain.at("autocorrelation_time").at(kElementNames[k]);
     r.reference[k] = NumberOf(reference.at("elements").at(kElementNames[k]));
     r.maximumPosterior[k] = r.elements[k].maximumPosterior;
+    r.autocorrelationTime = std::max(r.autocorrelationTime, r.elements[k].autocorrelationTime);
   }
   if (!j.at("mass_sum").is_null()) {
     r.mass = QuantityOf(j.at("mass_sum"));

@@ -62,7 +62,8 @@ std::string Lines(const PosteriorResult& r) {
 }  // namespace
 
 long DefaultThin(const PosteriorResult& result) {
-  return std::max(1L, static_cast<long>(std::floor(result.autocorrelationTime / 2)));
+  const long byTime = static_cast<long>(std::floor(result.autocorrelationTime / 2));
+  return std::max(1L, std::min(byTime, result.samples / kFewestThinnedSamples));
 }
 
 std::string PosteriorListing(const PosteriorResult& r) {

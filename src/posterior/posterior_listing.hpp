@@ -13,5 +13,7 @@
 std::string PosteriorListing(const PosteriorResult& result);
 
 // The thinning of the saved and written samples: half the largest
-// autocorrelation time, at least 1.
+// autocorrelation time, but no more than keeps kFewestThinnedSamples of
+// them (enough for the corner plot's contours), and at least 1.
+inline constexpr long kFewestThinnedSamples = 4000;
 long DefaultThin(const PosteriorResult& result);
