@@ -127,7 +127,9 @@ TEST(PosteriorDensity, OutsideThePriorsIsMinusInfinityAndNeverNaN) {
   EXPECT_EQ(posterior.Dimension(), 8);
   ParameterVector u = ParametersOfElements(ElementsOfOrbit(kPartsOrbit), set->epochOrigin);
   u[kParameterParallax] = 50;
-  EXPECT_TRUE(std::isfinite(posterior.LogDensityAt(u)));
+  Extended density = 0;
+  EXPECT_EQ(HeapAllocationsOf([&] { density = posterior.LogDensityAt(u); }), 0u);
+  EXPECT_TRUE(std::isfinite(density));
   const Extended minusInfinity = -std::numeric_limits<Extended>::infinity();
   auto with = [&](int k, Extended value) {
     ParameterVector v = u;
