@@ -14,22 +14,40 @@ struct WalkerState {
 
 // Moves walker `walker` of the half starting at `first` (the other half
 // starting at `partnerFirst`, both `half` walkers long); returns whether the
-// move was accepted.
+// move was accepted. The draws of a move: 0 the kind of move, 1 and 2 the
+// partners, 3 the stretch or the jump, 4 the acceptance.
 bool MoveWalker(const LogDensity& density, std::vector<WalkerState>& walkers, int walker,
-                int partnerFirst, int half, const PosteriorDraw& draw) {
+                int partnerFirst, int half, const PosteriorDraw& draw, double differentialShare) {
   const int d = density.Dimension();
-  const auto partnerOffset = static_cast<int>(RandomUniform(draw, 0) * half);
-  const WalkerState& partner = walkers[static_cast<std::size_t>(partnerFirst + partnerOffset)];
-  const Extended u = RandomUniform(draw, 1);
-  const Extended z = ((kStretchScale - 1) * u + 1) * ((kStretchScale - 1) * u + 1) / kStretchScale;
   WalkerState& self = walkers[static_cast<std::size_t>(walker)];
   ParameterVector proposal = self.position;
-  for (int k = 0; k < d; ++k)
-    proposal[k] = partner.position[k] + z * (self.position[k] - partner.position[k]);
+  Extended logJacobian = 0;
+  if (RandomUniform(draw, 0) < differentialShare) {
+    // Two distinct walkers of the other half: the second of the others.
+    const auto firstOffset = static_cast<int>(RandomUniform(draw, 1) * half);
+    auto secondOffset = static_cast<int>(RandomUniform(draw, 2) * (half - 1));
+    if (secondOffset >= firstOffset) ++secondOffset;
+    const WalkerState& a = walkers[static_cast<std::size_t>(partnerFirst + firstOffset)];
+    const WalkerState& b = walkers[static_cast<std::size_t>(partnerFirst + secondOffset)];
+    // Mostly the step of the ensemble's spread, now and then the whole
+    // difference, which jumps between separate modes.
+    const Extended gamma = RandomUniform(draw, 3) < kModeJumpShare
+                               ? 1
+                               : kDifferentialScale / std::sqrt(static_cast<Extended>(2 * d));
+    for (int k = 0; k < d; ++k) proposal[k] += gamma * (a.position[k] - b.position[k]);
+  } else {
+    const auto offset = static_cast<int>(RandomUniform(draw, 1) * half);
+    const WalkerState& c = walkers[static_cast<std::size_t>(partnerFirst + offset)];
+    const Extended u = RandomUniform(draw, 3);
+    const Extended z =
+        ((kStretchScale - 1) * u + 1) * ((kStretchScale - 1) * u + 1) / kStretchScale;
+    for (int k = 0; k < d; ++k) proposal[k] = c.position[k] + z * (self.position[k] - c.position[k]);
+    logJacobian = (d - 1) * std::log(z);
+  }
   const Extended logProposal = density.LogDensityAt(proposal);
-  const Extended logAccept = (d - 1) * std::log(z) + logProposal - self.logDensity;
+  const Extended logAccept = logJacobian + logProposal - self.logDensity;
   // ln(1 - u) with u in [0, 1) is finite, so -infinity is always refused.
-  if (!(std::log(1 - RandomUniform(draw, 2)) < logAccept)) return false;
+  if (!(std::log(1 - RandomUniform(draw, 4)) < logAccept)) return false;
   self.position = proposal;
   self.logDensity = logProposal;
   return true;
@@ -71,7 +89,7 @@ SamplerChain RunEnsembleSampler(const LogDensity& density, const std::vector<Par
         const PosteriorDraw draw{options.seed, PosteriorStream::kMove,
                                  static_cast<std::uint64_t>(step), static_cast<std::uint64_t>(w)};
         accepted[static_cast<std::size_t>(w)] =
-            MoveWalker(density, walkers, w, partnerFirst, half, draw) ? 1 : 0;
+            MoveWalker(density, walkers, w, partnerFirst, half, draw, options.differentialShare) ? 1 : 0;
       });
     }
     // In walker order, so that the best of equal densities is the same

@@ -11,19 +11,30 @@
 // split into two halves; each half moves in turn, every walker j of it to
 //   y = x_c + z (x_j - x_c),   z = ((A - 1) u + 1)^2 / A,  A = 2,
 // with x_c a walker of the other half chosen uniformly, accepted with
-// probability min(1, z^(d - 1) p(y) / p(x_j)). The walkers of a half move
+// probability min(1, z^(d - 1) p(y) / p(x_j)); a share of the moves are
+// differential-evolution moves instead (below). The walkers of a half move
 // independently of each other, so they are shared out over the threads of a
-// pool; the three numbers a move draws (the partner, z, the acceptance) are
-// RandomUniform(seed, step, walker), so the chain is the same on any number
-// of threads.
+// pool; the numbers a move draws (its kind, the partners, z, the
+// acceptance) are RandomUniform(seed, step, walker), so the chain is the
+// same on any number of threads.
 
 inline constexpr Extended kStretchScale = 2;
+// Differential-evolution moves: y = x_j + gamma (x_a - x_b), with x_a, x_b
+// two walkers of the other half, gamma = 2.38 / sqrt(2 d), or 1 in a share
+// kModeJumpShare of them; the proposal is symmetric, accepted with
+// probability min(1, p(y) / p(x_j)). Affine-invariant as well; they help
+// where the posterior is curved or split (short arcs).
+inline constexpr Extended kDifferentialScale = 2.38L;
+inline constexpr Extended kModeJumpShare = 0.1L;
 
 struct SamplerOptions {
   long steps = 0;          // stored steps per walker after the burn-in, >= 1
   long burn = 0;           // steps per walker discarded first, >= 0
   std::uint64_t seed = 0;
   int threads = 1;         // >= 1
+  // The share of the moves that are differential-evolution moves, the
+  // others stretch moves; 0 ... 1.
+  double differentialShare = 0;
   // Called on the calling thread after each step with the steps done and
   // the total (burn + steps); may be empty.
   std::function<void(long done, long total)> progress;

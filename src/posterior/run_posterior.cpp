@@ -112,6 +112,7 @@ PosteriorResult PosteriorAt(const ObservationSet& set, const ElementErrors& erro
   sampler.steps = (options.samples + options.walkers - 1) / options.walkers;
   sampler.burn = options.burn;
   sampler.seed = options.seed;
+  sampler.differentialShare = options.differentialShare;
   sampler.threads = options.threads > 0 ? options.threads : AvailableProcessors();
   sampler.progress = options.progress;
 

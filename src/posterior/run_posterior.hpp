@@ -12,6 +12,7 @@
 inline constexpr long kDefaultPosteriorSamples = 100000;
 inline constexpr int kDefaultWalkers = 32;
 inline constexpr long kDefaultBurn = 1000;
+inline constexpr double kDefaultDifferentialShare = 0.5;
 
 struct PosteriorOptions {
   long samples = kDefaultPosteriorSamples;  // stored samples, rounded up to whole steps
@@ -19,6 +20,7 @@ struct PosteriorOptions {
   long burn = kDefaultBurn;                 // steps per walker discarded
   std::uint64_t seed = 0;
   int threads = 0;  // 0: every processor the process may use
+  double differentialShare = kDefaultDifferentialShare;  // see SamplerOptions
   PosteriorPriors priors;
   // Called on the calling thread with the steps done and their total.
   std::function<void(long done, long total)> progress;
