@@ -45,9 +45,8 @@ void BM_Posterior(benchmark::State& state, const std::string& name) {
     acceptance = result.acceptance;
     benchmark::DoNotOptimize(result.elements);
   }
-  state.counters["samples_per_s"] =
-      benchmark::Counter(static_cast<double>(options.samples) * state.iterations(),
-                         benchmark::Counter::kIsRate);
+  state.counters["samples_per_s"] = benchmark::Counter(
+      static_cast<double>(options.samples) * state.iterations(), benchmark::Counter::kIsRate);
   state.counters["acceptance"] = acceptance;
 }
 
@@ -67,16 +66,33 @@ void BM_LogDensity(benchmark::State& state) {
 
 BENCHMARK(BM_LogDensity);
 BENCHMARK_CAPTURE(BM_Posterior, gj765_2, std::string("gj765.2"))
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_exact, std::string("synthetic-exact"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_noisy, std::string("synthetic-noisy"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_outliers, std::string("synthetic-outliers"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_retrograde, std::string("synthetic-retrograde"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_thinned, std::string("synthetic-thinned"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Posterior, synthetic_weights, std::string("synthetic-weights"))
-    ->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -52,19 +52,17 @@ std::string PosteriorSectionHtml(const PairPage& page) {
     return html + "</section>\n";
   }
   const PosteriorResult& r = *page.posterior;
-  html += Paragraph("note", std::to_string(r.samples) + " samples of " +
-                                std::to_string(r.walkers) +
-                                " walkers (an affine-invariant ensemble sampler), seed " +
-                                std::to_string(r.seed) + "; acceptance " +
-                                SignificantText(r.acceptance, 2) + ", autocorrelation time up to " +
-                                SignificantText(r.autocorrelationTime, 3) +
-                                " steps, effective samples " +
-                                SignificantText(r.effectiveSamples, 3) + ".");
+  html += Paragraph(
+      "note", std::to_string(r.samples) + " samples of " + std::to_string(r.walkers) +
+                  " walkers (an affine-invariant ensemble sampler), seed " +
+                  std::to_string(r.seed) + "; acceptance " + SignificantText(r.acceptance, 2) +
+                  ", autocorrelation time up to " + SignificantText(r.autocorrelationTime, 3) +
+                  " steps, effective samples " + SignificantText(r.effectiveSamples, 3) + ".");
   if (r.lengthen)
-    html += Paragraph("note flag short-chain",
-                      "The chain is too short: it should be about " +
-                          SignificantText(*r.lengthen, 3) +
-                          " times longer to reach 50 autocorrelation times.");
+    html +=
+        Paragraph("note flag short-chain", "The chain is too short: it should be about " +
+                                               SignificantText(*r.lengthen, 3) +
+                                               " times longer to reach 50 autocorrelation times.");
   if (r.poorlyConstrained)
     html += Paragraph("note flag poorly-constrained",
                       "The orbit is poorly constrained: the period's 68 % interval is wider "
@@ -84,14 +82,15 @@ std::string PosteriorSectionHtml(const PairPage& page) {
   html += "</tbody>\n</table>\n</div>\n";
   html += "<figure class=\"corner-plot\">\n" + CornerPlotSvg(r, page.title) + "\n";
   html += "<figcaption>" +
-          EscapeMarkup("The posterior's histograms and 2-D densities of the elements; the orbit "
-                       "figure above draws 100 of its orbits faintly.") +
+          EscapeMarkup(
+              "The posterior's histograms and 2-D densities of the elements; the orbit "
+              "figure above draws 100 of its orbits faintly.") +
           "</figcaption>\n</figure>\n";
   if (!page.posteriorEphemeris.empty()) {
-    html += "<h3>Ephemeris of the posterior</h3>\n<div class=\"scroll\">\n"
-            "<table class=\"posterior-ephemeris\">\n<thead>";
-    html += Row({"epoch", "\xCE\xB8 (\xC2\xB0)", "68 %", "\xCF\x81 (\xE2\x80\xB3)", "68 %"},
-                "th");
+    html +=
+        "<h3>Ephemeris of the posterior</h3>\n<div class=\"scroll\">\n"
+        "<table class=\"posterior-ephemeris\">\n<thead>";
+    html += Row({"epoch", "\xCE\xB8 (\xC2\xB0)", "68 %", "\xCF\x81 (\xE2\x80\xB3)", "68 %"}, "th");
     html += "</thead>\n<tbody>\n";
     for (const PosteriorEphemerisRow& row : page.posteriorEphemeris)
       html += Row({FormatEpoch(row.epoch, 1), FixedText(row.theta.median, 2),

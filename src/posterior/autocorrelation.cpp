@@ -21,7 +21,8 @@ double IntegratedAutocorrelationTime(const std::vector<double>& series, int walk
     average /= static_cast<double>(steps);
     std::fill(padded.begin(), padded.end(), 0.0);
     for (long s = 0; s < steps; ++s)
-      padded[static_cast<std::size_t>(s)] = series[static_cast<std::size_t>(s * walkers + w)] - average;
+      padded[static_cast<std::size_t>(s)] =
+          series[static_cast<std::size_t>(s * walkers + w)] - average;
     fft.fwd(spectrum, padded);
     for (auto& c : spectrum) c = std::norm(c);
     fft.inv(correlation, spectrum);
@@ -29,7 +30,8 @@ double IntegratedAutocorrelationTime(const std::vector<double>& series, int walk
     if (!(correlation[0] > 0)) continue;
     ++counted;
     for (long s = 0; s < steps; ++s)
-      mean[static_cast<std::size_t>(s)] += correlation[static_cast<std::size_t>(s)] / correlation[0];
+      mean[static_cast<std::size_t>(s)] +=
+          correlation[static_cast<std::size_t>(s)] / correlation[0];
   }
   if (counted == 0) return 1;
   for (double& r : mean) r /= counted;

@@ -14,11 +14,11 @@
 namespace {
 
 constexpr const char* kRoot = ".corner-plot";
-constexpr Extended kPanel = 92;    // px, each panel's side
-constexpr Extended kGap = 6;       // px between panels
-constexpr Extended kLeft = 78;     // px, room for the left column's labels
-constexpr Extended kTop = 78;      // px, the title and its lines
-constexpr Extended kBottom = 96;   // px, the bottom row's labels (turned)
+constexpr Extended kPanel = 92;   // px, each panel's side
+constexpr Extended kGap = 6;      // px between panels
+constexpr Extended kLeft = 78;    // px, room for the left column's labels
+constexpr Extended kTop = 78;     // px, the title and its lines
+constexpr Extended kBottom = 96;  // px, the bottom row's labels (turned)
 constexpr Extended kRight = 20;
 constexpr int kHistogramBins = 36;
 constexpr int kDensityCells = 28;
@@ -29,22 +29,25 @@ constexpr double kOuterShare = 0.865;
 constexpr Extended kCrossArm = 4;
 
 // The names as the axes show them.
-const char* const kShownNames[kElementCount] = {"P (yr)", "T (yr)", "e",      "a (\xE2\x80\xB3)",
-                                                "i (\xC2\xB0)", "\xCE\xA9 (\xC2\xB0)",
+const char* const kShownNames[kElementCount] = {"P (yr)",
+                                                "T (yr)",
+                                                "e",
+                                                "a (\xE2\x80\xB3)",
+                                                "i (\xC2\xB0)",
+                                                "\xCE\xA9 (\xC2\xB0)",
                                                 "\xCF\x89 (\xC2\xB0)"};
 
 std::string Css() {
   const std::string r = kRoot;
-  return SharedFigureCss(kRoot) +
-         r + " .panel { fill: none; stroke: #404040; stroke-width: 1; }\n" +
-         r + " .histogram { fill: none; stroke: #1d3f8f; stroke-width: 1.3; }\n" +
-         r + " .median { stroke: #1d3f8f; stroke-width: 1.2; }\n" +
-         r + " .interval { stroke: #1d3f8f; stroke-width: 1; stroke-dasharray: 4 3; }\n" +
-         r + " .contour-1 { stroke: #1d3f8f; stroke-width: 1.4; }\n" +
-         r + " .contour-2 { stroke: #6f8fcf; stroke-width: 1; }\n" +
-         r + " .best line { stroke: #c8102e; stroke-width: 1.4; }\n" +
-         r + " .element-label { font-size: 13px; }\n" +
-         r + " .tick-label { font-size: 10px; }\n";
+  return SharedFigureCss(kRoot) + r +
+         " .panel { fill: none; stroke: #404040; stroke-width: 1; }\n" + r +
+         " .histogram { fill: none; stroke: #1d3f8f; stroke-width: 1.3; }\n" + r +
+         " .median { stroke: #1d3f8f; stroke-width: 1.2; }\n" + r +
+         " .interval { stroke: #1d3f8f; stroke-width: 1; stroke-dasharray: 4 3; }\n" + r +
+         " .contour-1 { stroke: #1d3f8f; stroke-width: 1.4; }\n" + r +
+         " .contour-2 { stroke: #6f8fcf; stroke-width: 1; }\n" + r +
+         " .best line { stroke: #c8102e; stroke-width: 1.4; }\n" + r +
+         " .element-label { font-size: 13px; }\n" + r + " .tick-label { font-size: 10px; }\n";
 }
 
 struct Panel {
@@ -91,8 +94,9 @@ void DrawHistogram(SvgCanvas& canvas, const Panel& p, const std::vector<double>&
   const Extended binWidth = kPanel / kHistogramBins;
   for (int b = 0; b < kHistogramBins; ++b) {
     const Extended height =
-        highest > 0 ? 0.92L * kPanel * static_cast<Extended>(counts[static_cast<std::size_t>(b)] / highest)
-                    : 0;
+        highest > 0
+            ? 0.92L * kPanel * static_cast<Extended>(counts[static_cast<std::size_t>(b)] / highest)
+            : 0;
     const Extended y = p.top + kPanel - height;
     steps.push_back({p.left + b * binWidth, y});
     steps.push_back({p.left + (b + 1) * binWidth, y});
@@ -124,7 +128,8 @@ void DrawDensity(SvgCanvas& canvas, const Panel& p, const std::vector<double>& x
       // Segments of the border of zeros lie half a cell outside the panel:
       // they are held at its edge.
       auto px = [&](double u) {
-        return p.left + cell * std::clamp(static_cast<Extended>(u), Extended(0), Extended(kDensityCells));
+        return p.left +
+               cell * std::clamp(static_cast<Extended>(u), Extended(0), Extended(kDensityCells));
       };
       auto py = [&](double v) {
         return p.top + kPanel -

@@ -48,8 +48,9 @@ DensityGrid DensityOf(const std::vector<double>& x, const std::vector<double>& y
     if (i >= 0 && j >= 0) raw.counts[static_cast<std::size_t>(i * size + j)] += 1;
   }
   auto at = [&](const DensityGrid& g, int i, int j) {
-    return i < 0 || j < 0 || i >= size || j >= size ? 0.0
-                                                    : g.counts[static_cast<std::size_t>(i * size + j)];
+    return i < 0 || j < 0 || i >= size || j >= size
+               ? 0.0
+               : g.counts[static_cast<std::size_t>(i * size + j)];
   };
   DensityGrid along = raw;
   for (int i = 0; i < size; ++i)

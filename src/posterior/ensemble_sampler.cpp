@@ -41,7 +41,8 @@ bool MoveWalker(const LogDensity& density, std::vector<WalkerState>& walkers, in
     const Extended u = RandomUniform(draw, 3);
     const Extended z =
         ((kStretchScale - 1) * u + 1) * ((kStretchScale - 1) * u + 1) / kStretchScale;
-    for (int k = 0; k < d; ++k) proposal[k] = c.position[k] + z * (self.position[k] - c.position[k]);
+    for (int k = 0; k < d; ++k)
+      proposal[k] = c.position[k] + z * (self.position[k] - c.position[k]);
     logJacobian = (d - 1) * std::log(z);
   }
   const Extended logProposal = density.LogDensityAt(proposal);
@@ -55,7 +56,8 @@ bool MoveWalker(const LogDensity& density, std::vector<WalkerState>& walkers, in
 
 }  // namespace
 
-SamplerChain RunEnsembleSampler(const LogDensity& density, const std::vector<ParameterVector>& start,
+SamplerChain RunEnsembleSampler(const LogDensity& density,
+                                const std::vector<ParameterVector>& start,
                                 const SamplerOptions& options) {
   const int d = density.Dimension();
   const int count = static_cast<int>(start.size());
@@ -89,7 +91,9 @@ SamplerChain RunEnsembleSampler(const LogDensity& density, const std::vector<Par
         const PosteriorDraw draw{options.seed, PosteriorStream::kMove,
                                  static_cast<std::uint64_t>(step), static_cast<std::uint64_t>(w)};
         accepted[static_cast<std::size_t>(w)] =
-            MoveWalker(density, walkers, w, partnerFirst, half, draw, options.differentialShare) ? 1 : 0;
+            MoveWalker(density, walkers, w, partnerFirst, half, draw, options.differentialShare)
+                ? 1
+                : 0;
       });
     }
     // In walker order, so that the best of equal densities is the same

@@ -28,10 +28,10 @@ inline constexpr Extended kDifferentialScale = 2.38L;
 inline constexpr Extended kModeJumpShare = 0.1L;
 
 struct SamplerOptions {
-  long steps = 0;          // stored steps per walker after the burn-in, >= 1
-  long burn = 0;           // steps per walker discarded first, >= 0
+  long steps = 0;  // stored steps per walker after the burn-in, >= 1
+  long burn = 0;   // steps per walker discarded first, >= 0
   std::uint64_t seed = 0;
-  int threads = 1;         // >= 1
+  int threads = 1;  // >= 1
   // The share of the moves that are differential-evolution moves, the
   // others stretch moves; 0 ... 1.
   double differentialShare = 0;
@@ -66,11 +66,12 @@ struct SamplerChain {
 //            each with a finite ln density
 //   options  as above
 // Returns the chain of options.steps steps after options.burn.
-SamplerChain RunEnsembleSampler(const LogDensity& density, const std::vector<ParameterVector>& start,
+SamplerChain RunEnsembleSampler(const LogDensity& density,
+                                const std::vector<ParameterVector>& start,
                                 const SamplerOptions& options);
 
 // Coordinate k of step s, walker w.
 inline double ChainValue(const SamplerChain& chain, long step, int walker, int k) {
-  return chain.samples[static_cast<std::size_t>((step * chain.walkers + walker) * chain.dimension +
-                                                k)];
+  return chain
+      .samples[static_cast<std::size_t>((step * chain.walkers + walker) * chain.dimension + k)];
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "posterior/orbit_parameters.hpp"
 #include "platform/extended.hpp"
+#include "posterior/orbit_parameters.hpp"
 
 // A density the ensemble sampler draws from, known up to a constant.
 class LogDensity {

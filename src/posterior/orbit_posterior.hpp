@@ -21,7 +21,9 @@ class OrbitPosterior final : public LogDensity {
   // Adds a likelihood term; the posterior multiplies them all.
   void AddTerm(std::shared_ptr<const LikelihoodTerm> term);
 
-  int Dimension() const override { return parallaxIsParameter_ ? kMostParameters : kOrbitParameterCount; }
+  int Dimension() const override {
+    return parallaxIsParameter_ ? kMostParameters : kOrbitParameterCount;
+  }
   Extended LogDensityAt(const ParameterVector& u) const override;
 
   // Whether u lies within the bounds of the priors (e < 1, |cos i| <= 1,

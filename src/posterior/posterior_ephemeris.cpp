@@ -38,9 +38,9 @@ std::string Interval(Extended low, Extended high, int decimals) {
 }
 
 nlohmann::ordered_json QuantityJson(const QuantityPosterior& q) {
-  return {{"median", AsDouble(q.median)},         {"p16", AsDouble(q.p16)},
-          {"p84", AsDouble(q.p84)},               {"p2_5", AsDouble(q.p2_5)},
-          {"p97_5", AsDouble(q.p97_5)},           {"maximum_posterior", AsDouble(q.maximumPosterior)}};
+  return {{"median", AsDouble(q.median)}, {"p16", AsDouble(q.p16)},
+          {"p84", AsDouble(q.p84)},       {"p2_5", AsDouble(q.p2_5)},
+          {"p97_5", AsDouble(q.p97_5)},   {"maximum_posterior", AsDouble(q.maximumPosterior)}};
 }
 
 }  // namespace
@@ -72,8 +72,8 @@ std::vector<PosteriorEphemerisRow> PosteriorEphemeris(const Ephemeris& ephemeris
     r.epoch = row.epoch;
     r.theta = Summary(thetas, centre + ReduceAngleDifference(b.theta - centre));
     r.rho = Summary(rhos, b.rho);
-    for (Extended* x : {&r.theta.median, &r.theta.p16, &r.theta.p84, &r.theta.p2_5,
-                        &r.theta.p97_5, &r.theta.maximumPosterior})
+    for (Extended* x : {&r.theta.median, &r.theta.p16, &r.theta.p84, &r.theta.p2_5, &r.theta.p97_5,
+                        &r.theta.maximumPosterior})
       *x = Turned(*x + row.precession);
     rows.push_back(r);
   }
@@ -83,19 +83,12 @@ std::vector<PosteriorEphemerisRow> PosteriorEphemeris(const Ephemeris& ephemeris
 std::string PosteriorEphemerisListing(const std::vector<PosteriorEphemerisRow>& rows,
                                       const PosteriorResult& posterior,
                                       const std::string& equinoxSentence) {
-  TextTable table({{"epoch"},
-                   {"theta"},
-                   {"68 %"},
-                   {"95 %"},
-                   {"rho"},
-                   {"68 %"},
-                   {"95 %"}});
+  TextTable table({{"epoch"}, {"theta"}, {"68 %"}, {"95 %"}, {"rho"}, {"68 %"}, {"95 %"}});
   for (const PosteriorEphemerisRow& r : rows) {
     const int rhoDecimals = std::max(3, DecimalsForDigits((r.rho.p84 - r.rho.p16) / 2, 2));
     table.AddRow({FormatEpoch(r.epoch, 1), FixedText(r.theta.median, 2),
                   Interval(r.theta.p16, r.theta.p84, 2), Interval(r.theta.p2_5, r.theta.p97_5, 2),
-                  FixedText(r.rho.median, rhoDecimals),
-                  Interval(r.rho.p16, r.rho.p84, rhoDecimals),
+                  FixedText(r.rho.median, rhoDecimals), Interval(r.rho.p16, r.rho.p84, rhoDecimals),
                   Interval(r.rho.p2_5, r.rho.p97_5, rhoDecimals)});
   }
   return table.Render() + "medians and intervals of theta (deg) and rho (arcsec) over " +
@@ -110,7 +103,6 @@ std::string PosteriorEphemerisJson(const std::vector<PosteriorEphemerisRow>& row
     list.push_back({{"epoch", AsDouble(r.epoch)},
                     {"theta", QuantityJson(r.theta)},
                     {"rho", QuantityJson(r.rho)}});
-  const nlohmann::ordered_json document = {
-      {"samples", posterior.draws.size()}, {"rows", list}};
+  const nlohmann::ordered_json document = {{"samples", posterior.draws.size()}, {"rows", list}};
   return document.dump(2) + "\n";
 }

@@ -9,7 +9,8 @@
 #include "posterior/posterior_json.hpp"
 
 void SavePosterior(const PairFolder& folder, const PosteriorResult& result, long thin) {
-  WriteResultFile(folder.PathOf(kPosteriorFileName), SavedPosteriorJson(result, thin).dump() + "\n");
+  WriteResultFile(folder.PathOf(kPosteriorFileName),
+                  SavedPosteriorJson(result, thin).dump() + "\n");
 }
 
 SavedPosterior ReadSavedPosterior(const PairRun& run) {

@@ -87,12 +87,10 @@ PosteriorJsonDocument PosteriorJson(const PosteriorResult& r) {
                 {"seconds", r.seconds},
                 {"long_enough", !r.lengthen.has_value()},
                 {"lengthen", r.lengthen ? Json(*r.lengthen) : Json(nullptr)}};
-  Json priors = {{"period_min", Number(r.priors.periodMin)},
-                 {"period_max", Number(r.priors.periodMax)},
-                 {"axis_min", Number(r.priors.axisMin)},
-                 {"axis_max", Number(r.priors.axisMax)},
-                 {"parallax", GaussianJson(r.priors.parallax)},
-                 {"mass", GaussianJson(r.priors.mass)}};
+  Json priors = {
+      {"period_min", Number(r.priors.periodMin)},    {"period_max", Number(r.priors.periodMax)},
+      {"axis_min", Number(r.priors.axisMin)},        {"axis_max", Number(r.priors.axisMax)},
+      {"parallax", GaussianJson(r.priors.parallax)}, {"mass", GaussianJson(r.priors.mass)}};
   return {{"elements", elements},
           {"element_order", order},
           {"mass_sum", mass},

@@ -3,8 +3,8 @@
 #include "figures/orbit_path.hpp"
 #include "pair/orbit_model.hpp"
 
-void AddPosteriorOrbits(OrbitFigure& figure, const PosteriorResult& posterior,
-                        Extended epochOrigin, int count) {
+void AddPosteriorOrbits(OrbitFigure& figure, const PosteriorResult& posterior, Extended epochOrigin,
+                        int count) {
   const std::size_t size = posterior.draws.size();
   const std::size_t drawn = std::min(size, static_cast<std::size_t>(count));
   for (std::size_t n = 0; n < drawn; ++n) {

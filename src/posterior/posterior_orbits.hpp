@@ -12,5 +12,5 @@ inline constexpr int kPosteriorOrbitsDrawn = 100;
 // hold them. Samples that are no closed orbit (none of a posterior) are
 // left out.
 //   epochOrigin  years, the run's t0 (the epoch origin of the measures)
-void AddPosteriorOrbits(OrbitFigure& figure, const PosteriorResult& posterior,
-                        Extended epochOrigin, int count = kPosteriorOrbitsDrawn);
+void AddPosteriorOrbits(OrbitFigure& figure, const PosteriorResult& posterior, Extended epochOrigin,
+                        int count = kPosteriorOrbitsDrawn);

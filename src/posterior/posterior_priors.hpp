@@ -18,10 +18,10 @@
 // and, when given, Gaussian priors on the parallax (mas, truncated at 0)
 // and on the mass sum (solar masses).
 
-inline constexpr Extended kDefaultPeriodMin = 0.1L;      // years
+inline constexpr Extended kDefaultPeriodMin = 0.1L;       // years
 inline constexpr Extended kDefaultPeriodMax = 100000.0L;  // years
-inline constexpr Extended kDefaultAxisMin = 0.0001L;     // arcsec
-inline constexpr Extended kDefaultAxisMax = 100.0L;      // arcsec
+inline constexpr Extended kDefaultAxisMin = 0.0001L;      // arcsec
+inline constexpr Extended kDefaultAxisMax = 100.0L;       // arcsec
 
 struct GaussianPrior {
   Extended value = 0;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "errors/element_errors.hpp"
-#include "posterior/posterior_priors.hpp"
 #include "platform/extended.hpp"
+#include "posterior/posterior_priors.hpp"
 
 // The posterior of an orbit as the sampler found it.
 
@@ -32,10 +32,10 @@ using PosteriorSample = std::array<double, kSampleColumns>;
 
 // A posterior reaching the edge of a prior.
 struct BoundFlag {
-  int element = 0;      // kElementP, kElementA or kElementE
-  bool upper = false;   // the upper bound (else the lower)
-  Extended bound = 0;   // in the element's unit
-  double share = 0;     // of the samples within the outermost 1 % of the range
+  int element = 0;     // kElementP, kElementA or kElementE
+  bool upper = false;  // the upper bound (else the lower)
+  Extended bound = 0;  // in the element's unit
+  double share = 0;    // of the samples within the outermost 1 % of the range
 };
 
 struct PosteriorResult {
@@ -52,13 +52,13 @@ struct PosteriorResult {
   // The chain.
   long samples = 0;  // stored: walkers x steps
   int walkers = 0;
-  long steps = 0;    // per walker, after the burn-in
-  long burn = 0;     // steps per walker discarded
+  long steps = 0;  // per walker, after the burn-in
+  long burn = 0;   // steps per walker discarded
   int threads = 0;
-  double acceptance = 0;         // accepted share of the stored moves
+  double acceptance = 0;           // accepted share of the stored moves
   double autocorrelationTime = 0;  // the largest of the elements'
-  double effectiveSamples = 0;   // samples / autocorrelationTime
-  double seconds = 0;            // wall-clock time of the sampling
+  double effectiveSamples = 0;     // samples / autocorrelationTime
+  double seconds = 0;              // wall-clock time of the sampling
   // Steps per walker short of 50 autocorrelation times: how many times
   // longer the chain should be (> 1); nothing when it is long enough.
   std::optional<double> lengthen;

@@ -30,14 +30,14 @@ QuantityPosterior Summary(std::vector<double> values, double maximumPosterior, i
 // The share of `values` within the outermost kEdgeShare of [low, high]
 // at the lower or upper end, on the scale given by `scale` (ln for P, a).
 template <class Scale>
-double EdgeShare(const std::vector<PosteriorSample>& draws, int column, Extended low,
-                 Extended high, bool upper, Scale scale) {
+double EdgeShare(const std::vector<PosteriorSample>& draws, int column, Extended low, Extended high,
+                 bool upper, Scale scale) {
   const double width = static_cast<double>(scale(high) - scale(low));
   long near = 0;
   for (const PosteriorSample& s : draws) {
     const double x = static_cast<double>(scale(static_cast<Extended>(s[column])));
-    const double distance = upper ? static_cast<double>(scale(high)) - x
-                                  : x - static_cast<double>(scale(low));
+    const double distance =
+        upper ? static_cast<double>(scale(high)) - x : x - static_cast<double>(scale(low));
     if (distance < kEdgeShare * width) ++near;
   }
   return draws.empty() ? 0 : static_cast<double>(near) / static_cast<double>(draws.size());
@@ -79,7 +79,8 @@ Extended Percentile(std::vector<double>& values, double p) {
   std::nth_element(values.begin(), values.begin() + static_cast<long>(below), values.end());
   const double low = values[below];
   if (below + 1 >= values.size()) return low;
-  const double high = *std::min_element(values.begin() + static_cast<long>(below) + 1, values.end());
+  const double high =
+      *std::min_element(values.begin() + static_cast<long>(below) + 1, values.end());
   const double fraction = position - static_cast<double>(below);
   return static_cast<Extended>(low) + fraction * (static_cast<Extended>(high) - low);
 }
@@ -120,9 +121,9 @@ void SummariseChain(const SamplerChain& chain, const OrbitPosterior& posterior,
   }
   result.autocorrelationTime = largestTau;
   result.effectiveSamples = largestTau > 0 ? static_cast<double>(count) / largestTau : 0;
-  result.acceptance = chain.proposed > 0 ? static_cast<double>(chain.accepted) /
-                                               static_cast<double>(chain.proposed)
-                                         : 0;
+  result.acceptance =
+      chain.proposed > 0 ? static_cast<double>(chain.accepted) / static_cast<double>(chain.proposed)
+                         : 0;
   const double needed = kAutocorrelationTimesNeeded * largestTau;
   if (static_cast<double>(chain.steps) < needed)
     result.lengthen = needed / static_cast<double>(chain.steps);

@@ -19,7 +19,7 @@ struct PosteriorOptions {
   int walkers = kDefaultWalkers;            // even, at least twice the coordinates
   long burn = kDefaultBurn;                 // steps per walker discarded
   std::uint64_t seed = 0;
-  int threads = 0;  // 0: every processor the process may use
+  int threads = 0;                                       // 0: every processor the process may use
   double differentialShare = kDefaultDifferentialShare;  // see SamplerOptions
   PosteriorPriors priors;
   // Called on the calling thread with the steps done and their total.

@@ -93,10 +93,10 @@ std::string PosteriorFormatted(const EphemerisOptions& o, const OrbitEphemeris& 
   const PairRun run = ReadFinishedRun(o.folder);
   const SavedPosterior saved = ReadSavedPosterior(run);
   if (!saved.posterior)
-    StopRun(RunErrorCode::kDataError,
-            saved.problem.empty()
-                ? run.folder.PathOf(kPosteriorFileName) + " not found; run orbit-tools posterior first"
-                : saved.problem);
+    StopRun(RunErrorCode::kDataError, saved.problem.empty()
+                                          ? run.folder.PathOf(kPosteriorFileName) +
+                                                " not found; run orbit-tools posterior first"
+                                          : saved.problem);
   const std::vector<PosteriorEphemerisRow> rows =
       PosteriorEphemeris(e.ephemeris, *saved.posterior, run.measures.set->epochOrigin);
   if (o.format == "json") return PosteriorEphemerisJson(rows, *saved.posterior);

@@ -40,7 +40,8 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
   AddFolderOption(command, request->folder);
   AddOutputOption(command, request->output);
   command.add_flag("--json", request->json, "Write the result as JSON");
-  command.add_option("--samples", request->samples, "Samples kept after the burn-in (default 100000)")
+  command
+      .add_option("--samples", request->samples, "Samples kept after the burn-in (default 100000)")
       ->type_name("N")
       ->check(CLI::Range(1L, 100000000L).description(""));
   command.add_option("--walkers", request->walkers, "Walkers of the ensemble, even (default 32)")
@@ -107,8 +108,8 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
       WriteResult(request->corner,
                   StandaloneSvg(CornerPlotSvg(
                       result, PairTitle(ReadPairInfo(request->folder), request->folder))));
-    WriteResult(request->output, request->json ? PosteriorJson(result).dump(2) + "\n"
-                                               : PosteriorListing(result));
+    WriteResult(request->output,
+                request->json ? PosteriorJson(result).dump(2) + "\n" : PosteriorListing(result));
     return 0;
   };
 }

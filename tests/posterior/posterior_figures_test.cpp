@@ -52,7 +52,8 @@ TEST(PosteriorFigures, ContoursOfAGaussianEncloseTheirShareAndClose) {
     EXPECT_NEAR(std::hypot(s.x1 - 20, s.y1 - 20), 5, 1.0);
     int shared = 0;
     for (const ContourSegment& t : inner)
-      shared += (std::hypot(s.x1 - t.x2, s.y1 - t.y2) < 1e-9) + (std::hypot(s.x1 - t.x1, s.y1 - t.y1) < 1e-9);
+      shared += (std::hypot(s.x1 - t.x2, s.y1 - t.y2) < 1e-9) +
+                (std::hypot(s.x1 - t.x1, s.y1 - t.y1) < 1e-9);
     EXPECT_GE(shared, 2);  // itself and its neighbour
   }
   EXPECT_TRUE(ContourSegments(DensityGrid{3, std::vector<double>(9, 0.0)}, 0).empty());
@@ -167,17 +168,17 @@ TEST(PosteriorFigures, PageShowsTheSavedPosteriorOfItsRunOnly) {
 TEST(PosteriorFigures, PlotAndEphemerisOfThePosteriorFromTheCommandLine) {
   TempDir dir;
   CopyExampleFolder("gj765.2", dir.path(), true);
-  const ProgramResult missing = RunOrbitTools({"ephemeris", "--posterior", "--epochs", "2027"},
-                                              dir.path());
+  const ProgramResult missing =
+      RunOrbitTools({"ephemeris", "--posterior", "--epochs", "2027"}, dir.path());
   EXPECT_EQ(missing.exitStatus, 65);
   EXPECT_NE(missing.err.find("posterior.json not found; run orbit-tools posterior first"),
             std::string::npos)
       << missing.err;
-  ASSERT_EQ(RunOrbitTools({"posterior", "--samples", "3200", "--burn", "100", "--corner",
-                           "corner.svg"},
-                          dir.path())
-                .exitStatus,
-            0);
+  ASSERT_EQ(
+      RunOrbitTools({"posterior", "--samples", "3200", "--burn", "100", "--corner", "corner.svg"},
+                    dir.path())
+          .exitStatus,
+      0);
   EXPECT_TRUE(FileExists(dir.File("corner.svg")));
   const ProgramResult plot = RunOrbitTools({"plot", "--posterior"}, dir.path());
   ASSERT_EQ(plot.exitStatus, 0) << plot.err;

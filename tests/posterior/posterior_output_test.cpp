@@ -20,10 +20,10 @@ TEST(PosteriorOutput, JsonHasTheKeysOfEveryElementAndOfTheChain) {
   TempDir dir;
   CopyExampleFolder("gj765.2", dir.path(), true);
   WriteFileBytes(dir.File("pair.txt"), "parallax = 67.2 +- 0.9\n");
-  const ProgramResult result = RunOrbitTools(
-      {"posterior", "--json", "--samples", "3200", "--burn", "200", "--threads", "2",
-       "--samples-out", "samples.csv", "--thin", "4"},
-      dir.path());
+  const ProgramResult result =
+      RunOrbitTools({"posterior", "--json", "--samples", "3200", "--burn", "200", "--threads", "2",
+                     "--samples-out", "samples.csv", "--thin", "4"},
+                    dir.path());
   ASSERT_EQ(result.exitStatus, 0) << result.err;
   const auto json = nlohmann::json::parse(result.out);
   for (const char* name : {"P", "T", "e", "a", "i", "Node", "omega"}) {
@@ -89,7 +89,8 @@ TEST(PosteriorOutput, BadPriorsAndWalkersAreRefused) {
   };
   const Case cases[] = {
       {{"posterior", "--prior", "mass=1"}, 64, "mass=MSUN+-ERR"},
-      {{"posterior", "--prior", "mass=1+-0.1", "--samples", "64"}, 64,
+      {{"posterior", "--prior", "mass=1+-0.1", "--samples", "64"},
+       64,
        "a prior on the mass sum needs a parallax"},
       {{"posterior", "--walkers", "13", "--samples", "64"}, 64, "the walkers must be an even"},
       {{"posterior", "--walkers", "10", "--samples", "64"}, 64, "at least 14"},

@@ -68,10 +68,12 @@ TEST(PosteriorPriors, TextsOfPriors) {
   };
   const Case cases[] = {
       {"parallax=33.0+-1.2", true, true, 33.0, 1.2},
-      {"parallax=33.0\xC2\xB1" "1.2", true, true, 33.0, 1.2},
+      {"parallax=33.0\xC2\xB1"
+       "1.2",
+       true, true, 33.0, 1.2},
       {"parallax=20", true, true, 20, 0},
       {"mass=1.4+-0.2", true, false, 1.4, 0.2},
-      {"mass=1.4", false, false, 0, 0},       // a mass needs its error
+      {"mass=1.4", false, false, 0, 0},  // a mass needs its error
       {"mass=1.4+-0", false, false, 0, 0},
       {"parallax=-3+-1", false, false, 0, 0},
       {"parallax=3+-x", false, false, 0, 0},
@@ -106,7 +108,8 @@ TEST(PosteriorLikelihood, SumOfSquaresIsThatOfTheResidualsOfErrorsAndAllocatesNo
   const Extended expected = WeightedResiduals(*set, p).squaredNorm();
   const OrbitElements record = RecordOfParameters(ParametersOfElements(p, set->epochOrigin));
   Extended sum = 0;
-  const std::uint64_t allocations = HeapAllocationsOf([&] { sum = likelihood.SumOfSquares(record); });
+  const std::uint64_t allocations =
+      HeapAllocationsOf([&] { sum = likelihood.SumOfSquares(record); });
   EXPECT_EQ(allocations, 0u);
   EXPECT_NEAR(static_cast<double>(sum / expected), 1.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(likelihood.LogLikelihood(record)),
@@ -143,8 +146,8 @@ TEST(PosteriorDensity, OutsideThePriorsIsMinusInfinityAndNeverNaN) {
   EXPECT_EQ(with(kParameterParallax, -1), minusInfinity);
   EXPECT_EQ(with(kParameterNode, std::numeric_limits<Extended>::quiet_NaN()), minusInfinity);
   const Extended mass = *posterior.MassSumOf(u);
-  EXPECT_NEAR(static_cast<double>(mass),
-              static_cast<double>(std::pow(0.6L / 0.05L, 3) / 144), 1e-9);
+  EXPECT_NEAR(static_cast<double>(mass), static_cast<double>(std::pow(0.6L / 0.05L, 3) / 144),
+              1e-9);
 }
 
 TEST(PosteriorAutocorrelation, TimeOfAnAutoregressiveSeries) {

@@ -50,8 +50,7 @@ TEST(PosteriorShortArc, SyntheticArcOfFifteenPercentOfThePeriod) {
   for (int k = 0; k < kElementCount; ++k)
     EXPECT_TRUE(Within95(r.elements[k], truth[k]))
         << kElementNames[k] << " " << static_cast<double>(r.elements[k].p2_5) << " … "
-        << static_cast<double>(r.elements[k].p97_5) << ", true "
-        << static_cast<double>(truth[k]);
+        << static_cast<double>(r.elements[k].p97_5) << ", true " << static_cast<double>(truth[k]);
   const QuantityPosterior& p = r.elements[kElementP];
   EXPECT_GT((p.p97_5 - p.p2_5) / p.median, 0.5L);
   EXPECT_TRUE(r.poorlyConstrained) << PosteriorListing(r);
