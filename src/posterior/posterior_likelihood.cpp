@@ -35,8 +35,7 @@ Extended MeasuresLikelihood::LogLikelihood(const OrbitElements& record) const {
   const Extended sum = SumOfSquares(record);
   if (!std::isfinite(sum)) return -std::numeric_limits<Extended>::infinity();
   if (unitWeightError_ > 0) return -sum / (2 * unitWeightError_ * unitWeightError_);
-  // An orbit through every measure exactly: the likelihood has no finite
-  // maximum; the smallest positive sum stands in for 0.
-  const Extended positive = sum > 0 ? sum : std::numeric_limits<Extended>::min();
-  return -0.5L * static_cast<Extended>(Residuals()) * std::log(positive);
+  const Extended residuals = static_cast<Extended>(Residuals());
+  const Extended floor = residuals * kSmallestUnitWeightError * kSmallestUnitWeightError;
+  return -0.5L * residuals * std::log(sum + floor);
 }

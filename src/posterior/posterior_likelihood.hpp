@@ -28,8 +28,14 @@ class LikelihoodTerm {
 // N = 2n residuals. With relative weights the error of unit weight s is a
 // parameter with prior p(s) ~ 1/s, integrated out exactly:
 //   L = integral s^-N exp(-S / 2 s^2) ds / s  ~  S^(-N/2),
-// so ln L = -(N/2) ln S. With an absolute error of unit weight s (arcsec)
-// ln L = -S / (2 s^2).
+// so ln L = -(N/2) ln S. That grows without bound where an orbit runs
+// through measures without noise (synthetic ones: S -> 0), so S is taken
+// as S + N s0^2 with s0 = kSmallestUnitWeightError: for S near 0 the
+// likelihood is then that of errors of s0, and for any real measures
+// (S >> N s0^2) it is unchanged. With an absolute error of unit weight s
+// (arcsec) ln L = -S / (2 s^2).
+inline constexpr Extended kSmallestUnitWeightError = 1e-6L;  // arcsec
+
 class MeasuresLikelihood final : public LikelihoodTerm {
  public:
   // set: copied; its measures in use count, with their weights.

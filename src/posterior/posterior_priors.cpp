@@ -68,7 +68,7 @@ std::string PriorLines(const PosteriorPriors& priors) {
   lines += "  i      cos i uniform in [-1, 1]\n";
   lines += "  Node, omega  uniform in [0, 360) deg\n";
   lines += "  T      through the mean anomaly at the mean epoch of the measures, uniform\n";
-  lines += "  s      error of unit weight, p(s) ~ 1/s (integrated out)\n";
+  lines += "  s      error of unit weight, p(s) ~ 1/s (integrated out; S floored at N (1 µas)^2)\n";
   if (priors.parallax)
     lines += "  parallax  Gaussian " + Shown(priors.parallax->value) + " ± " +
              Shown(priors.parallax->error) + " mas\n";

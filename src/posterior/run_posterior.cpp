@@ -23,6 +23,11 @@ using CoordinateMatrix = Eigen::Matrix<double, kOrbitParameterCount, kOrbitParam
 // bounds of the eigenvalues of the covariance scaled by them.
 constexpr double kStartWidths[kOrbitParameterCount] = {0.5, 0.5, 0.2, 0.2, 0.5, 0.2, 0.5};
 constexpr double kLargestScaledVariance = 1;
+// The smallest, relative to the largest: a direction the covariance leaves
+// out (a singular one) still gets a spread for the walkers to grow along,
+// and the covariance of nearly exact measures keeps its own small scale.
+constexpr double kSmallestRelativeVariance = 1e-8;
+// The smallest of all when the covariance gives nothing (not finite).
 constexpr double kSmallestScaledVariance = 1e-6;
 // Draws of a walker's start before it gives up.
 constexpr int kStartAttempts = 1000;
@@ -45,9 +50,15 @@ CoordinateMatrix StartSpread(const ElementErrors& errors, Extended t0) {
       widths.asDiagonal().inverse() * carried * widths.asDiagonal().inverse();
   Eigen::SelfAdjointEigenSolver<CoordinateMatrix> eigen(0.5 * (scaled + scaled.transpose()));
   Eigen::Matrix<double, kOrbitParameterCount, 1> values = eigen.eigenvalues();
-  for (int k = 0; k < kOrbitParameterCount; ++k)
-    values[k] = std::clamp(std::isfinite(values[k]) ? values[k] : kLargestScaledVariance,
-                           kSmallestScaledVariance, kLargestScaledVariance);
+  double largest = 0;
+  for (int k = 0; k < kOrbitParameterCount; ++k) {
+    if (!std::isfinite(values[k])) values[k] = kLargestScaledVariance;
+    values[k] = std::min(values[k], kLargestScaledVariance);
+    largest = std::max(largest, values[k]);
+  }
+  const double smallest =
+      largest > 0 ? kSmallestRelativeVariance * largest : kSmallestScaledVariance;
+  for (int k = 0; k < kOrbitParameterCount; ++k) values[k] = std::max(values[k], smallest);
   // Scaled back, L = W V sqrt(D).
   return widths.asDiagonal() * eigen.eigenvectors() * values.cwiseSqrt().asDiagonal();
 }

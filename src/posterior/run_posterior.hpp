@@ -31,10 +31,12 @@ struct PosteriorOptions {
 //   errors   the errors of the elements at the fitted orbit (ElementErrorsAt
 //            or ComputeElementErrors): the walkers start around errors.values,
 //            spread over the covariance carried over to the sampler's
-//            coordinates, its eigenvalues held between 1e-6 and 1 times the
-//            square of a width per coordinate (0.5 in ln P, lambda, ln a
-//            and Node, 0.2 in h, k and cos i), which keeps a singular
-//            or huge covariance of a short arc usable
+//            coordinates, its eigenvalues held below 1 times the square of
+//            a width per coordinate (0.5 in ln P, lambda, ln a and Node, 0.2
+//            in h, k and cos i) and above 1e-8 times the largest of them
+//            (1e-6 times the square of the widths when the covariance is not
+//            finite), which keeps a singular or huge covariance of a short
+//            arc usable
 //   options  see above
 // Returns the summary and the samples; the same for a seed on any number of
 // threads. Stops with the usage error for walkers fewer than twice the

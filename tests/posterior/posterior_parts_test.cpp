@@ -113,7 +113,16 @@ TEST(PosteriorLikelihood, SumOfSquaresIsThatOfTheResidualsOfErrorsAndAllocatesNo
   EXPECT_EQ(allocations, 0u);
   EXPECT_NEAR(static_cast<double>(sum / expected), 1.0, 1e-12);
   EXPECT_NEAR(static_cast<double>(likelihood.LogLikelihood(record)),
-              static_cast<double>(-19 * std::log(expected)), 1e-9);
+              static_cast<double>(-19 * std::log(expected + 38 * 1e-12L)), 1e-9);
+  // Measures without noise: the orbit through them has S near 0, and the
+  // likelihood stays that of errors of 1 microarcsecond.
+  const auto exact = SetOfMeasures(SyntheticMeasures(kPartsOrbit, epochs));
+  const MeasuresLikelihood noiseless(*exact);
+  const OrbitElements truth =
+      RecordOfParameters(ParametersOfElements(ElementsOfOrbit(kPartsOrbit), exact->epochOrigin));
+  EXPECT_LT(noiseless.SumOfSquares(truth), 1e-20L);
+  EXPECT_NEAR(static_cast<double>(noiseless.LogLikelihood(truth)),
+              static_cast<double>(-20 * std::log(40 * 1e-12L)), 1e-6);
   const MeasuresLikelihood absolute(*set, 0.004L);
   EXPECT_NEAR(static_cast<double>(absolute.LogLikelihood(record)),
               static_cast<double>(-expected / (2 * 0.004L * 0.004L)), 1e-6);
