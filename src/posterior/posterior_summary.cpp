@@ -4,10 +4,14 @@
 #include <cmath>
 
 #include "errors/orbit_grade.hpp"
+#include "platform/thread_pool.hpp"
 #include "errors/orbit_refit.hpp"
 #include "posterior/autocorrelation.hpp"
 
 namespace {
+
+// Blocks of samples converted to elements, shared over the threads.
+constexpr long kSummaryBlocks = 64;
 
 // The outermost share of a prior's range that counts as its edge.
 constexpr double kEdgeShare = 0.01;
@@ -86,39 +90,45 @@ Extended Percentile(std::vector<double>& values, double p) {
 }
 
 void SummariseChain(const SamplerChain& chain, const OrbitPosterior& posterior,
-                    const ElementVector& reference, Extended t0, PosteriorResult& result) {
+                    const ElementVector& reference, Extended t0, int threads,
+                    PosteriorResult& result) {
   const long count = chain.steps * chain.walkers;
   result.samples = count;
   result.walkers = chain.walkers;
   result.steps = chain.steps;
   result.draws.resize(static_cast<std::size_t>(count));
-  ParameterVector u{};
-  for (long n = 0; n < count; ++n) {
-    for (int k = 0; k < chain.dimension; ++k)
-      u[k] = chain.samples[static_cast<std::size_t>(n * chain.dimension + k)];
-    const ElementVector p = NearestForm(ElementsOfParameters(u, t0), reference);
-    PosteriorSample& s = result.draws[static_cast<std::size_t>(n)];
-    for (int k = 0; k < kElementCount; ++k) s[k] = static_cast<double>(p[k]);
-    s[kSampleMass] = static_cast<double>(posterior.MassSumOf(u).value_or(0));
-  }
+  ThreadPool pool(std::max(1, threads));
+  // Each task converts its own block of samples and writes only those.
+  const long blocks = std::min<long>(count, kSummaryBlocks);
+  pool.ForEach(blocks, [&](long block, int) {
+    ParameterVector u{};
+    for (long n = block * count / blocks; n < (block + 1) * count / blocks; ++n) {
+      for (int k = 0; k < chain.dimension; ++k)
+        u[k] = chain.samples[static_cast<std::size_t>(n * chain.dimension + k)];
+      const ElementVector p = NearestForm(ElementsOfParameters(u, t0), reference);
+      PosteriorSample& s = result.draws[static_cast<std::size_t>(n)];
+      for (int k = 0; k < kElementCount; ++k) s[k] = static_cast<double>(p[k]);
+      s[kSampleMass] = static_cast<double>(posterior.MassSumOf(u).value_or(0));
+    }
+  });
   result.maximumPosterior = NearestForm(ElementsOfParameters(chain.best, t0), reference);
   const bool withMass = posterior.ParallaxOf(chain.best).has_value();
-  std::vector<double> column(static_cast<std::size_t>(count));
-  double largestTau = 0;
-  for (int k = 0; k < kSampleColumns; ++k) {
-    if (k == kSampleMass && !withMass) break;
+  const int columns = withMass ? kSampleColumns : kElementCount;
+  std::array<QuantityPosterior, kSampleColumns> summaries{};
+  pool.ForEach(columns, [&](long k, int) {
+    std::vector<double> column(static_cast<std::size_t>(count));
     for (long n = 0; n < count; ++n)
       column[static_cast<std::size_t>(n)] = result.draws[static_cast<std::size_t>(n)][k];
     const double best = k == kSampleMass ? static_cast<double>(*posterior.MassSumOf(chain.best))
                                          : static_cast<double>(result.maximumPosterior[k]);
-    const QuantityPosterior q = Summary(column, best, chain.walkers, chain.steps);
-    if (k == kSampleMass) {
-      result.mass = q;
-    } else {
-      result.elements[static_cast<std::size_t>(k)] = q;
-      largestTau = std::max(largestTau, q.autocorrelationTime);
-    }
+    summaries[static_cast<std::size_t>(k)] = Summary(column, best, chain.walkers, chain.steps);
+  });
+  double largestTau = 0;
+  for (int k = 0; k < kElementCount; ++k) {
+    result.elements[static_cast<std::size_t>(k)] = summaries[static_cast<std::size_t>(k)];
+    largestTau = std::max(largestTau, summaries[static_cast<std::size_t>(k)].autocorrelationTime);
   }
+  if (withMass) result.mass = summaries[kSampleMass];
   result.autocorrelationTime = largestTau;
   result.effectiveSamples = largestTau > 0 ? static_cast<double>(count) / largestTau : 0;
   result.acceptance =

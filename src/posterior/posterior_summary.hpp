@@ -20,5 +20,7 @@ Extended Percentile(std::vector<double>& values, double p);
 //   chain      the stored chain
 //   posterior  the density sampled (its priors, the parallax)
 //   reference  the run's elements; t0 the reference epoch (calendar year)
+//   threads    >= 1, to share the work over (the result is the same)
 void SummariseChain(const SamplerChain& chain, const OrbitPosterior& posterior,
-                    const ElementVector& reference, Extended t0, PosteriorResult& result);
+                    const ElementVector& reference, Extended t0, int threads,
+                    PosteriorResult& result);

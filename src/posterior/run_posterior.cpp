@@ -141,7 +141,7 @@ PosteriorResult PosteriorAt(const ObservationSet& set, const ElementErrors& erro
   result.burn = options.burn;
   result.threads = std::min(sampler.threads, options.walkers / 2);
   result.seconds = elapsed.count();
-  SummariseChain(chain, posterior, errors.values, t0, result);
+  SummariseChain(chain, posterior, errors.values, t0, result.threads, result);
   return result;
 }
 
