@@ -43,6 +43,10 @@ struct OrbitFigure {
   std::vector<FigureMeasure> measures;  // in index order
   long inUseCount = 0;
   long excludedCount = 0;
+  // Orbits drawn faintly behind the orbit, each a closed polygon (the
+  // orbits of a posterior's samples); empty for none. Whoever adds them
+  // widens `bounds` to hold them.
+  std::vector<std::vector<SkyPoint>> fainterOrbits;
   // Holds the path, both positions of every measure and the primary.
   SkyBox bounds;
   // For an orbit drawn alone from a catalogue line: where it is from

@@ -26,6 +26,9 @@ std::string FigureCss() {
          r + " .orbit { fill: none; stroke: #1d3f8f; stroke-width: 1.6; }\n" +
          r + " .previous-orbit { fill: none; stroke: #8a5a00; stroke-width: 1.3; "
              "stroke-dasharray: 6 4; }\n" +
+         r + " .fainter-orbit { fill: none; stroke: #6f8fcf; stroke-width: 0.8; "
+             "stroke-opacity: 0.25; }\n" +
+         r + " .legend .fainter-orbit { stroke-opacity: 0.7; stroke-width: 1.2; }\n" +
          r + " .node-line { stroke: #5a5a5a; stroke-width: 1.1; stroke-dasharray: 10 3 2 3; }\n" +
          r + " .in-use .oc { stroke: #1d3f8f; stroke-width: 1; }\n" +
          r + " .excluded .oc { stroke: #c8102e; stroke-width: 1; stroke-dasharray: 3 2; }\n" +
@@ -138,6 +141,12 @@ void DrawLegend(SvgCanvas& canvas, const OrbitFigure& figure, const OrbitFigureL
     DrawLegendEntry(canvas, at(k++), "previous orbit", "", [&](PagePoint c) {
       canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "previous-orbit");
     });
+  if (!figure.fainterOrbits.empty())
+    DrawLegendEntry(canvas, at(k++),
+                    "posterior orbits (" + std::to_string(figure.fainterOrbits.size()) + ")", "",
+                    [&](PagePoint c) {
+                      canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "fainter-orbit");
+                    });
   DrawLegendEntry(canvas, at(k++), "line of nodes", "", [&](PagePoint c) {
     canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "node-line");
   });
@@ -188,6 +197,11 @@ std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
     for (const SkyPoint& p : points) path.push_back(sky(p));
     canvas.ClosedPath(path, className);
   };
+  if (!figure.fainterOrbits.empty()) {
+    canvas.BeginGroup("fainter-orbits");
+    for (const std::vector<SkyPoint>& orbit : figure.fainterOrbits) drawPath(orbit, "fainter-orbit");
+    canvas.EndGroup();
+  }
   if (!figure.previousPath.empty()) drawPath(figure.previousPath, "previous-orbit");
   drawPath(figure.path, "orbit");
 

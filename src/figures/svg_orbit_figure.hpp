@@ -13,6 +13,8 @@
 //   path.orbit                  the computed orbit, one closed path
 //   path.previous-orbit         a previous orbit (OrbitFigure::previousPath),
 //                               dashed, drawn under the orbit
+//   g.fainter-orbits            when the figure has them: one faint closed
+//     path.fainter-orbit each (the orbits of a posterior), behind the orbit
 //   line.node-line              the line of nodes (dash-dot)
 //   polygon.periastron          a diamond at periastron
 //   polygon.direction           an arrowhead on the orbit, its tip first

@@ -9,6 +9,7 @@
 #include "errors/element_error_texts.hpp"
 #include "page/combined_section.hpp"
 #include "page/html_page_style.hpp"
+#include "page/posterior_section.hpp"
 #include "text/markup_text.hpp"
 #include "text/number_text.hpp"
 #include "text/quoted_value.hpp"
@@ -427,6 +428,7 @@ std::string PairPageHtml(const PairPage& page) {
   Figures(html, page);
   if (page.combined) html.Raw(CombinedSectionHtml(*page.combined, page.title));
   EphemerisSection(html, page);
+  html.Raw(PosteriorSectionHtml(page));
 
   html.Line("<section id=\"measures\">");
   html.Element("h2", "", "Measures");

@@ -38,6 +38,7 @@ tr.excluded td { color: #8a0b1f; }
 }
 figure { margin: 0; }
 figure svg { display: block; width: 100%; max-width: 640px; height: auto; }
+figure.corner-plot svg { max-width: 792px; }
 footer { margin-top: 2.2rem; color: #4a4a4a; font-size: 0.85rem; border-top: 1px solid #c8c8c8; padding-top: 0.5rem; }
 @media (max-width: 480px) {
   body { font-size: 15px; }

@@ -5,6 +5,8 @@
 #include "pair/pair_title.hpp"
 #include "errors/run_errors.hpp"
 #include "platform/file_facts.hpp"
+#include "posterior/posterior_file.hpp"
+#include "posterior/posterior_orbits.hpp"
 
 std::vector<Extended> PageEphemerisEpochs(std::int64_t reportTime) {
   const int year = UtcTimeOf(reportTime).year;
@@ -33,6 +35,14 @@ PairPage ReadPairPage(const PairFolder& folder) {
     CombinedInputs inputs = CombinedInputsOf(combined, start.elements, start.extraValues, 0);
     inputs.startSource = start.source;
     page.combined = SolveCombined(inputs);
+  }
+  SavedPosterior saved = ReadSavedPosterior(page.run);
+  page.posteriorProblem = saved.problem;
+  if (saved.posterior) {
+    page.posterior = std::move(saved.posterior);
+    const Extended t0 = page.run.measures.set->epochOrigin;
+    AddPosteriorOrbits(page.orbit, *page.posterior, t0);
+    page.posteriorEphemeris = PosteriorEphemeris(page.ephemeris.ephemeris, *page.posterior, t0);
   }
   return page;
 }

@@ -13,6 +13,8 @@
 #include "pair/pair_folder.hpp"
 #include "pair/pair_info.hpp"
 #include "figures/residual_figure.hpp"
+#include "posterior/posterior_ephemeris.hpp"
+#include "posterior/posterior_result.hpp"
 
 // Everything the report page of a pair shows: what pair.txt says, the
 // finished run with its figures, the errors of its elements, the ephemeris
@@ -40,6 +42,15 @@ struct PairPage {
   // With rv.txt in the folder: the combined orbit of the positions and
   // velocities (orbit-tools combine), from the run's orbit.
   std::optional<CombinedSolution> combined;
+  // The posterior saved in the folder by orbit-tools posterior
+  // (posterior.json) when it belongs to this run: the orbit figure then
+  // draws 100 of its orbits faintly, and the page shows its intervals, its
+  // corner plot and the ephemeris's intervals at the same epochs. A
+  // posterior.json of an earlier run or one that cannot be read is left
+  // out, and posteriorProblem says why; both empty without the file.
+  std::optional<PosteriorResult> posterior;
+  std::vector<PosteriorEphemerisRow> posteriorEphemeris;
+  std::string posteriorProblem;
 };
 
 // The epochs of the page's ephemeris: the beginnings of the ten years

@@ -16,6 +16,8 @@
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
+#include "posterior/posterior_ephemeris.hpp"
+#include "posterior/posterior_file.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -33,6 +35,7 @@ struct EphemerisOptions {
   std::string dec;
   std::string format;
   std::string output;  // -o FILE; standard output when empty
+  bool posterior = false;  // intervals over the saved posterior's samples
 };
 
 CLI::Validator EquinoxValue() {
@@ -86,6 +89,23 @@ std::vector<OrbitEphemeris> Ephemerides(const EphemerisOptions& o,
   return result;
 }
 
+// The ephemeris of the folder's saved posterior: text or JSON.
+std::string PosteriorFormatted(const EphemerisOptions& o, const OrbitEphemeris& e) {
+  if (o.format != "" && o.format != "text" && o.format != "json")
+    StopRun(RunErrorCode::kUsageError, "--posterior takes --format text or json, not " + o.format);
+  const PairRun run = ReadFinishedRun(o.folder);
+  const SavedPosterior saved = ReadSavedPosterior(run);
+  if (!saved.posterior)
+    StopRun(RunErrorCode::kDataError, saved.problem.empty()
+                                          ? run.folder.PathOf(kPosteriorFileName) +
+                                                " not found; run orbit-tools posterior first"
+                                          : saved.problem);
+  const std::vector<PosteriorEphemerisRow> rows =
+      PosteriorEphemeris(e.ephemeris, *saved.posterior, run.measures.set->epochOrigin);
+  if (o.format == "json") return PosteriorEphemerisJson(rows, *saved.posterior);
+  return PosteriorEphemerisListing(rows, *saved.posterior, EquinoxSentence(e));
+}
+
 std::string Formatted(const std::string& format, const std::vector<OrbitEphemeris>& result) {
   if (format == "catalogue") return CatalogueEphemerisLayout(result);
   if (format == "circular") return CircularEphemeris(result);
@@ -129,6 +149,11 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
       ->type_name("DEC");
   AddFormatOption(command, o->format, {"text", "catalogue", "circular", "csv", "json"},
                   "text, catalogue (the catalogue's ephemeris columns), circular, csv or json");
+  command
+      .add_flag("--posterior", o->posterior,
+                "Medians and 68 % and 95 % intervals over the posterior saved by orbit-tools "
+                "posterior (text or json)")
+      ->excludes(catalogue);
   return [o] {
     const std::vector<Extended> epochs = Epochs(*o);
     if (o->format == "circular" && epochs.size() != 2)
@@ -148,7 +173,8 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
       for (const OrbitEphemeris& e : result)
         if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
           WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
-    WriteResult(o->output, Formatted(o->format, result));
+    WriteResult(o->output, o->posterior ? PosteriorFormatted(*o, result.front())
+                                        : Formatted(o->format, result));
     return skipped > 0 ? kStatusWarnings : 0;
   };
 }

@@ -12,6 +12,9 @@
 #include "figures/svg_orbit_figure.hpp"
 #include "platform/directory_lock.hpp"
 #include "tools/fit_options.hpp"
+#include "platform/run_error.hpp"
+#include "posterior/posterior_file.hpp"
+#include "posterior/posterior_orbits.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -22,6 +25,7 @@ struct PlotOptions {
   CatalogueChoice catalogue;  // --catalogue-line FILE [--line N]: the orbit alone
   CompareChoice compare;      // a previous orbit drawn dashed
   std::string output;
+  bool posterior = false;  // the saved posterior's orbits drawn faintly
 };
 
 SubcommandAction AddPlotOptions(CLI::App& command) {
@@ -32,6 +36,10 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
   command.get_option("--directory")->excludes(catalogue);
   AddCompareOptions(command, options->compare);
   command.get_option("--compare-catalogue-line")->excludes(catalogue);
+  command
+      .add_flag("--posterior", options->posterior,
+                "Draw 100 orbits of the posterior saved by orbit-tools posterior faintly")
+      ->excludes(catalogue);
   return [options] {
     if (!options->catalogue.file.empty()) {
       const EphemerisOrbit orbit =
@@ -49,6 +57,15 @@ SubcommandAction AddPlotOptions(CLI::App& command) {
     if (const std::optional<FitStart> previous = ChosenPreviousOrbit(options->compare, pair))
       AddPreviousOrbit(figure, ReportElementsOf(previous->elements), run.model->epochOrigin,
                        previous->source);
+    if (options->posterior) {
+      const SavedPosterior saved = ReadSavedPosterior(run);
+      if (!saved.posterior)
+        StopRun(RunErrorCode::kDataError,
+                saved.problem.empty() ? run.folder.PathOf(kPosteriorFileName) +
+                                            " not found; run orbit-tools posterior first"
+                                      : saved.problem);
+      AddPosteriorOrbits(figure, *saved.posterior, run.measures.set->epochOrigin);
+    }
     WriteResult(options->output, StandaloneSvg(OrbitFigureSvg(figure, title)));
     return 0;
   };

@@ -6,6 +6,7 @@ extern const Subcommand kPlotCommand;
 extern const Subcommand kResidualsCommand;
 extern const Subcommand kPageCommand;
 extern const Subcommand kErrorsCommand;
+extern const Subcommand kPosteriorCommand;
 extern const Subcommand kEphemerisCommand;
 extern const Subcommand kCatalogueCommand;
 extern const Subcommand kSummaryCommand;
@@ -24,6 +25,7 @@ const std::vector<const Subcommand*>& Subcommands() {
       &kErrorsCommand,
       &kUpdateCommand,
       &kCombineCommand,
+      &kPosteriorCommand,
       &kEphemerisCommand,
       &kCatalogueCommand,
       &kSummaryCommand,

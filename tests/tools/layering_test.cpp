@@ -66,7 +66,8 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     companion("catalogue", {"errors"});
     companion("ephemeris", {"catalogue", "errors"});
     companion("figures", {"ephemeris", "catalogue", "errors", "combined"});
-    companion("page", {"figures", "ephemeris", "catalogue", "errors", "combined", "fit"});
+    companion("page", {"figures", "ephemeris", "catalogue", "errors", "combined", "fit",
+                       "posterior"});
     companion("imports", {"catalogue", "check"});
     companion("batch", {"catalogue", "errors"});
     // The local fit starts from a run, pair.txt or a catalogue line's orbit.
@@ -74,8 +75,11 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     companion("update", {"fit", "errors", "catalogue", "ephemeris"});
     // Combined orbits: the local fit with the velocities as a further data type.
     companion("combined", {"fit", "errors"});
+    // The posterior: the errors' residuals, the ephemeris's positions and
+    // figures of its own (the corner plot) in the figures' style.
+    companion("posterior", {"errors", "ephemeris", "catalogue", "figures"});
     companion("tools", {"check", "errors", "catalogue", "ephemeris", "figures", "page",
-                        "imports", "batch", "fit", "update", "combined"});
+                        "imports", "batch", "fit", "update", "combined", "posterior"});
     return m;
   }();
   return allowed;
