@@ -42,13 +42,18 @@ std::string SingleBlanks(const std::string& text) {
   return out;
 }
 
-void WriteFile(const std::string& directory, const char* name, const std::string& bytes) {
-  const std::string target = FollowLinks(directory + "/" + name);
-  StopUnlessReplaceable(target, kWhyReplaceable);
-  TemporaryFile temporary(target + ".import");
-  temporary.writer().Write(bytes);
-  temporary.Replace(target, kWhyReplaceable);
-}
+// A file of the pair, written in full under a temporary name beside the
+// file it replaces (links followed, as a run follows a linked input.txt).
+struct StagedFile {
+  StagedFile(const std::string& directory, const char* name, const std::string& bytes)
+      : target(FollowLinks(directory + "/" + name)), temporary(target + ".import") {
+    StopUnlessReplaceable(target, kWhyReplaceable);
+    temporary.writer().Write(bytes);
+    temporary.writer().Sync();
+  }
+  std::string target;
+  TemporaryFile temporary;
+};
 
 }  // namespace
 
@@ -136,6 +141,12 @@ void WriteImportedPair(const std::string& directory, const std::string& observat
                     " exists, and an import replaces input.txt and pair.txt only when told to "
                     "(--force); nothing was written");
   }
-  WriteFile(directory, kPairInfoFileName, pairInfo);
-  WriteFile(directory, kObservationFileName, observations);
+  // Both files are complete on the disk before either replaces its old
+  // one, and the two renames follow at once: a stop (or a file that cannot
+  // be made) before them leaves the old pair whole, so that new measures
+  // are never left beside an old pair.txt or the other way round.
+  StagedFile info(directory, kPairInfoFileName, pairInfo);
+  StagedFile measures(directory, kObservationFileName, observations);
+  info.temporary.Replace(info.target, kWhyReplaceable);
+  measures.temporary.Replace(measures.target, kWhyReplaceable);
 }
