@@ -262,7 +262,8 @@ expect_failure 2 "orbit: /no/orbit is no program" \
   "$SOURCE/scripts/orbit-batch" --orbit /no/orbit --orbit-tools "$ORBIT_TOOLS" one
 # A PATH with the tools the script needs but GNU parallel.
 mkdir bin
-for tool in bash dirname find sort flock nproc cat mv rm grep cmp mkdir sed sha256sum cut; do
+for tool in bash dirname find sort flock nproc cat mv rm grep cmp mkdir sed sha256sum cut \
+            head readlink stat date hostname env sync; do
   ln -s "$(command -v "$tool")" bin/
 done
 expect_failure 2 "GNU parallel is not installed (the Debian package parallel)" \
