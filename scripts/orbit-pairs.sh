@@ -80,15 +80,22 @@ pair_names() {
            LC_ALL=C sort -z)
 }
 
-# Makes the way free for a file the batch creates: a symbolic link there is
-# refused (never followed: it may have been planted to make the batch write
-# another file), a plain file left there is removed (not truncated: it may
-# be a hard link to another file), a folder there is refused.
-#   clear_way PATH
-clear_way() {
+# Stops with status 73 when PATH is a symbolic link: a file the batch
+# writes is never written through one (it may have been planted to make the
+# batch write another file of the user).
+#   refuse_link PATH
+refuse_link() {
   if [ -L "$1" ]; then
     die "$1 is a symbolic link (to $(readlink -- "$1")); a batch writes its files anew and never through a link: remove the link" 73
   fi
+}
+
+# Makes the way free for a file the batch creates: a symbolic link there is
+# refused, a plain file left there is removed (not truncated: it may be a
+# hard link to another file), a folder there is refused.
+#   clear_way PATH
+clear_way() {
+  refuse_link "$1"
   if [ -d "$1" ]; then die "$1 is a folder, where the batch writes a file" 73; fi
   rm -f -- "$1" || die "$1 cannot be replaced" 73
 }
@@ -108,9 +115,7 @@ write_fresh() {
 # is refused first).
 #   put_in_place TEMPORARY FILE
 put_in_place() {
-  if [ -L "$2" ]; then
-    rm -f -- "$1"
-    die "$2 is a symbolic link (to $(readlink -- "$2")); a batch writes its files anew and never through a link: remove the link" 73
-  fi
+  [ ! -L "$2" ] || rm -f -- "$1"
+  refuse_link "$2"
   mv -f -T -- "$1" "$2"
 }
