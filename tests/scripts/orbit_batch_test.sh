@@ -202,13 +202,6 @@ check_equal "the machines that ran pairs, as the job log names them" \
   "$tmp/fake-ssh first,$tmp/fake-ssh second" "$(sed 1d remote/batch.joblog | cut -f 2 | sort -u | paste -s -d ,)"
 check "nothing is left on them, nothing was run from a name" test -z "$(find homes -type f)" -a ! -e pwned
 printf '%s\n' ":" >local-machine
-expect_failure() {  # STATUS MESSAGE COMMAND...
-  local want="$1" message="$2" status=0
-  shift 2
-  "$@" >failure.out 2>&1 || status=$?
-  check_equal "status of: $*" "$want" "$status"
-  check "message of: $*" grep -q -F -- "$message" failure.out
-}
 expect_failure 64 'lists ":" (this machine); list it as localhost' \
   batch remote --sshloginfile local-machine
 
@@ -279,13 +272,10 @@ rm -rf planted
 make_pairs planted synthetic-exact synthetic-retrograde gj765.2
 plant planted/synthetic-exact/orbit.html
 plant planted/gj765.2/console.log
-status=0
-batch planted >planted.out 2>&1 || status=$?
-check_equal "status with folders refused" 1 "$status"
-check "the refusal names the link" grep -q -F \
+expect_failure 1 \
   'orbit-batch: refused synthetic-exact: it holds a symbolic link (synthetic-exact/orbit.html)' \
-  planted.out
-check "the last line counts the refused" grep -q '^orbit-batch: 1 pairs, 1 complete, 0 failed, 2 refused' planted.out
+  batch planted
+check "the last line counts the refused" grep -q '^orbit-batch: 1 pairs, 1 complete, 0 failed, 2 refused' failure.out
 check "a refused pair is not run" test ! -e planted/synthetic-exact/batch-run.txt
 # --allow-links runs them: each file is still made anew, a link in its way
 # refused by the run (console.log) and by the page (orbit.html).

@@ -99,12 +99,9 @@ check_equal "its own list" "synthetic-exact synthetic-retrograde" \
 # shift every task of the first array onto another pair.
 make_pairs pending corrupt
 mv pending/corrupt pending/0-corrupt
-status=0
-slurm pending >second.out 2>&1 || status=$?
-check_equal "status of the second submission" 5 "$status"
-check "it names the pending job" grep -q -F \
+expect_failure 5 \
   "orbit-slurm: an earlier submission of $tmp/pending is pending: job $first (see squeue; scancel $first to stop it)" \
-  second.out
+  slurm pending
 check "nothing more was submitted" sh -c "[ \"\$(squeue -h -o %i | grep -c -v '^${first}_')\" -eq 1 ]"
 # (--sbatch-option is given to both jobs, the array and the summary's.)
 report="$(sed -n 's/^orbit-slurm: job \([0-9]*\) writes the summary after it$/\1/p' first.out)"
@@ -141,10 +138,8 @@ for dir in 'per%A%cent' '100%%'; do
 done
 
 make_pairs 'back\slash' synthetic-exact
-status=0
-slurm 'back\slash' >backslash.out 2>&1 || status=$?
-check_equal "a path with a backslash is refused" 64 "$status"
-check "with a message" grep -q 'holds a backslash, with which Slurm cannot name each task' backslash.out
+expect_failure 64 "holds a backslash, with which Slurm cannot name each task's output file" \
+  slurm 'back\slash'
 
 echo "== the daemons are stopped"
 pids=("${cluster_pids[@]}")
