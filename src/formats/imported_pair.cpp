@@ -49,7 +49,6 @@ struct StagedFile {
       : target(FollowLinks(directory + "/" + name)), temporary(target + ".import") {
     StopUnlessReplaceable(target, kWhyReplaceable);
     temporary.writer().Write(bytes);
-    temporary.writer().Sync();
   }
   std::string target;
   TemporaryFile temporary;
@@ -147,6 +146,6 @@ void WriteImportedPair(const std::string& directory, const std::string& observat
   // are never left beside an old pair.txt or the other way round.
   StagedFile info(directory, kPairInfoFileName, pairInfo);
   StagedFile measures(directory, kObservationFileName, observations);
-  info.temporary.Replace(info.target, kWhyReplaceable);
-  measures.temporary.Replace(measures.target, kWhyReplaceable);
+  TemporaryFile::ReplaceTogether(info.temporary, info.target, measures.temporary, measures.target,
+                                 kWhyReplaceable);
 }

@@ -24,7 +24,7 @@ TemporaryFile::~TemporaryFile() {
   if (!gone_) unlink(path().c_str());
 }
 
-void TemporaryFile::Replace(const std::string& target, std::string_view why) {
+void TemporaryFile::MakeReady(const std::string& target, std::string_view why) {
   struct stat status {};
   const bool targetExists = stat(target.c_str(), &status) == 0;
   if (targetExists) {
@@ -36,10 +36,29 @@ void TemporaryFile::Replace(const std::string& target, std::string_view why) {
   }
   writer_.Sync();
   writer_.Close();
+}
+
+void TemporaryFile::RenameOver(const std::string& target) {
   RenameFile(path(), target);
   gone_ = true;
   registration_.Forget();
+}
+
+void TemporaryFile::Replace(const std::string& target, std::string_view why) {
+  MakeReady(target, why);
+  RenameOver(target);
   SyncDirectoryOf(target);
+}
+
+void TemporaryFile::ReplaceTogether(TemporaryFile& first, const std::string& firstTarget,
+                                    TemporaryFile& second, const std::string& secondTarget,
+                                    std::string_view why) {
+  first.MakeReady(firstTarget, why);
+  second.MakeReady(secondTarget, why);
+  first.RenameOver(firstTarget);
+  second.RenameOver(secondTarget);
+  SyncDirectoryOf(firstTarget);
+  SyncDirectoryOf(secondTarget);
 }
 
 void TemporaryFile::Remove() {
