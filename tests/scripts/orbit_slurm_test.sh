@@ -44,8 +44,11 @@ make_pairs slurm "${pairs[@]}"
 
 echo "== the job array and the summary job"
 started=$SECONDS
+# Both jobs may not start for an hour, so that the checks of the waiting
+# jobs below see them waiting, however fast the array would run; they are
+# then let go.
 "$SOURCE/scripts/orbit-slurm" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" slurm \
-  --max-running 2 >slurm.out 2>&1
+  --max-running 2 --sbatch-option=--begin=now+1hour >slurm.out 2>&1
 cat slurm.out
 array_job="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 5 pairs$/\1/p' slurm.out)"
 report_job="$(sed -n 's/^orbit-slurm: job \([0-9]*\) writes the summary after it$/\1/p' slurm.out)"
@@ -55,6 +58,8 @@ check "the array's throttle is 2" \
   sh -c "scontrol show job '$array_job' | grep -q 'ArrayTaskThrottle=2'"
 check "the summary job waits for the array" \
   sh -c "scontrol show job '$report_job' | grep -q 'Dependency=afterany:${array_job}_\*'"
+scontrol update JobId="$array_job" StartTime=now >/dev/null
+scontrol update JobId="$report_job" StartTime=now >/dev/null
 # (sbatch --wait polls at growing intervals; the queue is looked at more often here.)
 check "both jobs end" cluster_wait_for 120 sh -c '[ -z "$(squeue -h -o %i)" ]'
 echo "done in $((SECONDS - started)) s"
