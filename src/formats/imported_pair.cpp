@@ -5,8 +5,8 @@
 #include "platform/directories.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/file_checks.hpp"
+#include "platform/files_together.hpp"
 #include "platform/run_error.hpp"
-#include "platform/temporary_file.hpp"
 
 namespace {
 
@@ -41,18 +41,6 @@ std::string SingleBlanks(const std::string& text) {
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
-
-// A file of the pair, written in full under a temporary name beside the
-// file it replaces (links followed, as a run follows a linked input.txt).
-struct StagedFile {
-  StagedFile(const std::string& directory, const char* name, const std::string& bytes)
-      : target(FollowLinks(directory + "/" + name)), temporary(target + ".import") {
-    StopUnlessReplaceable(target, kWhyReplaceable);
-    temporary.writer().Write(bytes);
-  }
-  std::string target;
-  TemporaryFile temporary;
-};
 
 }  // namespace
 
@@ -140,12 +128,10 @@ void WriteImportedPair(const std::string& directory, const std::string& observat
                     " exists, and an import replaces input.txt and pair.txt only when told to "
                     "(--force); nothing was written");
   }
-  // Both files are complete on the disk before either replaces its old
-  // one, and the two renames follow at once: a stop (or a file that cannot
-  // be made) before them leaves the old pair whole, so that new measures
-  // are never left beside an old pair.txt or the other way round.
-  StagedFile info(directory, kPairInfoFileName, pairInfo);
-  StagedFile measures(directory, kObservationFileName, observations);
-  TemporaryFile::ReplaceTogether(info.temporary, info.target, measures.temporary, measures.target,
-                                 kWhyReplaceable);
+  // Both files are complete on the disk before either replaces its old one
+  // (links followed, as a run follows a linked input.txt), so that a stop
+  // or a file that cannot be made leaves the old pair whole.
+  ReplaceFilesTogether({{FollowLinks(directory + "/" + kPairInfoFileName), pairInfo},
+                        {FollowLinks(directory + "/" + kObservationFileName), observations}},
+                       ".import", kWhyReplaceable);
 }

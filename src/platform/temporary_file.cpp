@@ -50,17 +50,6 @@ void TemporaryFile::Replace(const std::string& target, std::string_view why) {
   SyncDirectoryOf(target);
 }
 
-void TemporaryFile::ReplaceTogether(TemporaryFile& first, const std::string& firstTarget,
-                                    TemporaryFile& second, const std::string& secondTarget,
-                                    std::string_view why) {
-  first.MakeReady(firstTarget, why);
-  second.MakeReady(secondTarget, why);
-  first.RenameOver(firstTarget);
-  second.RenameOver(secondTarget);
-  SyncDirectoryOf(firstTarget);
-  SyncDirectoryOf(secondTarget);
-}
-
 void TemporaryFile::Remove() {
   writer_.Close();
   DeleteFile(path());

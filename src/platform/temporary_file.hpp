@@ -36,16 +36,12 @@ class TemporaryFile {
   //           target stops the run and stays as it was
   void Replace(const std::string& target, std::string_view why);
 
-  // Replaces two files of one directory with their temporaries as nearly
-  // in one step as two renames can: both are made ready (permissions,
-  // synced, closed) before either rename, the two renames follow each
-  // other at once, and the directory is synced after both. A failure before
-  // the renames (a read-only target, a full disk) leaves both old files.
-  //   first, second  the temporaries and the files they replace, as for
-  //                  Replace
-  static void ReplaceTogether(TemporaryFile& first, const std::string& firstTarget,
-                              TemporaryFile& second, const std::string& secondTarget,
-                              std::string_view why);
+  // The two steps of Replace, for files that replace theirs together
+  // (ReplaceFilesTogether): MakeReady gives the temporary the old target's
+  // permissions (a read-only target stops the run), syncs and closes it;
+  // RenameOver renames it over the target, without syncing the directory.
+  void MakeReady(const std::string& target, std::string_view why);
+  void RenameOver(const std::string& target);
 
   // Deletes the temporary now; a failure stops the run.
   void Remove();
@@ -64,11 +60,6 @@ class TemporaryFile {
    private:
     int slot_;
   };
-
-  // The steps of Replace: the bytes made durable with the old target's
-  // permissions, then the rename.
-  void MakeReady(const std::string& target, std::string_view why);
-  void RenameOver(const std::string& target);
 
   InterruptRegistration registration_;
   ByteWriter writer_;
