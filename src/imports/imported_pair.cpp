@@ -6,8 +6,8 @@
 #include "platform/directories.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/file_checks.hpp"
+#include "platform/files_together.hpp"
 #include "platform/run_error.hpp"
-#include "platform/temporary_file.hpp"
 
 namespace {
 
@@ -41,14 +41,6 @@ std::string SingleBlanks(const std::string& text) {
     if (c != ' ' || (!out.empty() && out.back() != ' ')) out.push_back(c);
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
-}
-
-void WriteFile(const std::string& directory, const char* name, const std::string& bytes) {
-  const std::string target = FollowLinks(directory + "/" + name);
-  StopUnlessReplaceable(target, kWhyReplaceable);
-  TemporaryFile temporary(target + ".import");
-  temporary.writer().Write(bytes);
-  temporary.Replace(target, kWhyReplaceable);
 }
 
 }  // namespace
@@ -145,7 +137,15 @@ void WriteImportedPair(const std::string& directory, const std::string& observat
                     " exists, and an import replaces the files it writes only when told to "
                     "(--force); nothing was written");
   }
-  for (const ImportedFile& other : others) WriteFile(directory, other.name, other.bytes);
-  WriteFile(directory, kPairInfoFileName, pairInfo);
-  WriteFile(directory, kObservationFileName, observations);
+  // Every file is complete on the disk before any replaces its old one
+  // (links followed, as a run follows a linked input.txt), so that a stop
+  // or a file that cannot be made leaves the old pair whole; input.txt is
+  // renamed last, so that the folder holds the new pair only once all its
+  // files are there.
+  std::vector<FileContent> files;
+  for (const ImportedFile& other : others)
+    files.push_back({FollowLinks(directory + "/" + other.name), other.bytes});
+  files.push_back({FollowLinks(directory + "/" + kPairInfoFileName), pairInfo});
+  files.push_back({FollowLinks(directory + "/" + kObservationFileName), observations});
+  ReplaceFilesTogether(files, ".import", kWhyReplaceable);
 }

@@ -1,6 +1,7 @@
 #include "platform/byte_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -136,7 +137,18 @@ void ByteReader::Close() {
 
 ByteWriter::ByteWriter(std::string path, Links links) : path_(std::move(path)) {
   int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
-  if (links == Links::kRefuse) flags |= O_NOFOLLOW;
+  if (links == Links::kRefuse) {
+    flags |= O_NOFOLLOW;
+    // A temporary is made afresh: a plain file left in its place (by a
+    // stopped run, or planted as a hard link to another file) is unlinked,
+    // never truncated, so that only a new file is written. Anything else
+    // there (a link, a directory) is left for the open to report.
+    struct stat status {};
+    if (lstat(path_.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+      unlink(path_.c_str());
+      flags = (flags & ~O_TRUNC) | O_EXCL;
+    }
+  }
   fd_ = open(path_.c_str(), flags, 0666);
   if (fd_ < 0) StopOnFileError(errno, true, path_, "creating");
 }

@@ -78,8 +78,10 @@ class ByteWriter {
  public:
   enum class Links {
     kFollow,  // a symbolic link in the file's place is written through
-    kRefuse,  // a symbolic link in the file's place stops the run (for
-              // temporaries: a link planted there cannot redirect them)
+    kRefuse,  // a symbolic link in the file's place stops the run, and a
+              // plain file there is unlinked and the file made anew (for
+              // temporaries: neither a link nor a hard link planted there
+              // can redirect them)
   };
   explicit ByteWriter(std::string path, Links links = Links::kFollow);
   ByteWriter(const ByteWriter&) = delete;

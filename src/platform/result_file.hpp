@@ -9,8 +9,9 @@
 // durable rename (TemporaryFile), so that a stopped command never leaves a
 // truncated result, and an earlier file stays as it was until the new one
 // is complete.
-//   path   the file; a symbolic link is followed, and the file it names is
-//          replaced
+//   path   the file; a symbolic link in its place stops the run with the
+//          file access error (it is never followed), and the temporary is
+//          made afresh (a file left there is unlinked, not truncated)
 //   bytes  the whole result
 // A file that cannot be replaced (read-only, not a regular file, in a
 // directory that cannot be written) stops the run with the file access

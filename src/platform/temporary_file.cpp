@@ -25,7 +25,7 @@ TemporaryFile::~TemporaryFile() {
   if (!gone_) unlink(path().c_str());
 }
 
-void TemporaryFile::Replace(const std::string& target, std::string_view why) {
+void TemporaryFile::MakeReady(const std::string& target, std::string_view why) {
   struct stat status {};
   const bool targetExists = stat(target.c_str(), &status) == 0;
   if (targetExists) {
@@ -37,9 +37,17 @@ void TemporaryFile::Replace(const std::string& target, std::string_view why) {
   }
   writer_.Sync();
   writer_.Close();
+}
+
+void TemporaryFile::RenameOver(const std::string& target) {
   RenameFile(path(), target);
   gone_ = true;
   registration_.Forget();
+}
+
+void TemporaryFile::Replace(const std::string& target, std::string_view why) {
+  MakeReady(target, why);
+  RenameOver(target);
   SyncDirectoryOf(target);
 }
 

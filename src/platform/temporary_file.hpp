@@ -36,6 +36,13 @@ class TemporaryFile {
   //           target stops the run and stays as it was
   void Replace(const std::string& target, std::string_view why);
 
+  // The two steps of Replace, for files that replace theirs together
+  // (ReplaceFilesTogether): MakeReady gives the temporary the old target's
+  // permissions (a read-only target stops the run), syncs and closes it;
+  // RenameOver renames it over the target, without syncing the directory.
+  void MakeReady(const std::string& target, std::string_view why);
+  void RenameOver(const std::string& target);
+
   // Deletes the temporary now; a failure stops the run.
   void Remove();
 

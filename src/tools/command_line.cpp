@@ -7,6 +7,7 @@
 #include "platform/result_file.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
+#include "tools/pair_output_guard.hpp"
 #include "tools/subcommands.hpp"
 
 namespace {
@@ -57,6 +58,17 @@ void StopOnUnknownSubcommand(const std::vector<std::string>& arguments) {
   }
   StopOnUsage("unknown subcommand \"" + arguments[0] + "\"; the subcommands are " + known,
               std::string(kProgram) + " --help");
+}
+
+// A subcommand whose -o is a FILE (import's -o is the folder it makes)
+// must not write it over a file of the folder it reads.
+void StopIfOutputNamesAPairFile(const CLI::App& command) {
+  const CLI::Option* output = command.get_option_no_throw("--output");
+  const CLI::Option* folder = command.get_option_no_throw("--directory");
+  if (output == nullptr || folder == nullptr || output->count() == 0) return;
+  if (output->get_type_name() != "FILE") return;
+  StopIfOutputIsPairFile(output->as<std::string>(),
+                         folder->count() == 0 ? "." : folder->as<std::string>());
 }
 
 }  // namespace
@@ -126,6 +138,7 @@ int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::st
 
   for (const auto& [command, action] : commands) {
     if (!command->parsed()) continue;
+    StopIfOutputNamesAPairFile(*command);
     const int status = action();
     FlushStandardOutput();
     return status;

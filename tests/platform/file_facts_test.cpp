@@ -65,7 +65,7 @@ TEST(FileFacts, TheNameOfADirectory) {
   EXPECT_EQ(DirectoryName("."), cwd == "/" ? "/" : cwd.substr(cwd.rfind('/') + 1));
 }
 
-TEST(ResultFile, ReplacesTheFileWholeAndFollowsALink) {
+TEST(ResultFile, ReplacesTheFileWholeAndNeverWritesThroughALink) {
   TempDir dir;
   WriteResultFile(dir.File("orbit.svg"), "first\n");
   EXPECT_EQ(ReadFileBytes(dir.File("orbit.svg")), "first\n");
@@ -76,12 +76,33 @@ TEST(ResultFile, ReplacesTheFileWholeAndFollowsALink) {
   ASSERT_EQ(stat(dir.File("orbit.svg").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u) << "the file keeps its permission bits";
 
-  ASSERT_EQ(symlink("orbit.svg", dir.File("link.svg").c_str()), 0);
-  WriteResultFile(dir.File("link.svg"), "through the link\n");
-  EXPECT_EQ(ReadFileBytes(dir.File("orbit.svg")), "through the link\n");
-  struct stat link {};
-  ASSERT_EQ(lstat(dir.File("link.svg").c_str(), &link), 0);
-  EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays a link";
+  // A link planted in the result's place, to an existing file and to none.
+  WriteFileBytes(dir.File("precious"), "keep me\n");
+  ASSERT_EQ(symlink("precious", dir.File("link.svg").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", dir.File("dangling.svg").c_str()), 0);
+  for (const char* name : {"link.svg", "dangling.svg"}) {
+    try {
+      WriteResultFile(dir.File(name), "through the link\n");
+      ADD_FAILURE() << name << " was written through";
+    } catch (const RunStop& stop) {
+      EXPECT_EQ(stop.status(), 5) << name;
+      EXPECT_NE(stop.message().find(dir.File(name) + " is a symbolic link"), std::string::npos)
+          << stop.message();
+    }
+    struct stat link {};
+    ASSERT_EQ(lstat(dir.File(name).c_str(), &link), 0);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << name << " stays a link";
+  }
+  EXPECT_EQ(ReadFileBytes(dir.File("precious")), "keep me\n");
+  EXPECT_FALSE(FileExists(dir.File("nowhere")));
+
+  // A link or a hard link planted as the temporary: neither is written through.
+  ASSERT_EQ(symlink("precious", dir.File("index.html.partial").c_str()), 0);
+  EXPECT_THROW(WriteResultFile(dir.File("index.html"), "x"), RunStop);
+  ASSERT_EQ(link(dir.File("precious").c_str(), dir.File("summary.csv.partial").c_str()), 0);
+  WriteResultFile(dir.File("summary.csv"), "new\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("summary.csv")), "new\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("precious")), "keep me\n");
 
   ASSERT_EQ(mkdir(dir.File("a-directory").c_str(), 0755), 0);
   EXPECT_THROW(WriteResultFile(dir.File("a-directory"), "x"), RunStop);

@@ -44,8 +44,11 @@ make_pairs slurm "${pairs[@]}"
 
 echo "== the job array and the summary job"
 started=$SECONDS
+# Both jobs may not start for an hour, so that the checks of the waiting
+# jobs below see them waiting, however fast the array would run; they are
+# then let go.
 "$SOURCE/scripts/orbit-slurm" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" slurm \
-  --max-running 2 >slurm.out 2>&1
+  --max-running 2 --sbatch-option=--begin=now+1hour >slurm.out 2>&1
 cat slurm.out
 array_job="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 5 pairs$/\1/p' slurm.out)"
 report_job="$(sed -n 's/^orbit-slurm: job \([0-9]*\) writes the summary after it$/\1/p' slurm.out)"
@@ -55,6 +58,8 @@ check "the array's throttle is 2" \
   sh -c "scontrol show job '$array_job' | grep -q 'ArrayTaskThrottle=2'"
 check "the summary job waits for the array" \
   sh -c "scontrol show job '$report_job' | grep -q 'Dependency=afterany:${array_job}_\*'"
+scontrol update JobId="$array_job" StartTime=now >/dev/null
+scontrol update JobId="$report_job" StartTime=now >/dev/null
 # (sbatch --wait polls at growing intervals; the queue is looked at more often here.)
 check "both jobs end" cluster_wait_for 120 sh -c '[ -z "$(squeue -h -o %i)" ]'
 echo "done in $((SECONDS - started)) s"
@@ -85,6 +90,61 @@ for k in 0 1 2 3; do
     "${names[$k]}: unchanged since its last complete run, not run again" \
     slurm/slurm/task-"${again_job}"_*.out
 done
+
+echo "== a second submission while the first is pending is refused"
+slurm() { "$SOURCE/scripts/orbit-slurm" --orbit "$ORBIT" --orbit-tools "$ORBIT_TOOLS" "$@"; }
+make_pairs pending synthetic-exact synthetic-retrograde
+# Certainly pending: it may not start for an hour.
+slurm pending --sbatch-option=--begin=now+1hour >first.out 2>&1
+first="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 2 pairs$/\1/p' first.out)"
+check "the first array was submitted" test -n "$first"
+check_equal "its own list" "synthetic-exact synthetic-retrograde" \
+  "$(paste -s -d ' ' "pending/slurm/pairs-$first")"
+# A pair that sorts first: a list shared with a later submission would
+# shift every task of the first array onto another pair.
+make_pairs pending corrupt
+mv pending/corrupt pending/0-corrupt
+expect_failure 5 \
+  "orbit-slurm: an earlier submission of $tmp/pending is pending: job $first (see squeue; scancel $first to stop it)" \
+  slurm pending
+check "nothing more was submitted" sh -c "[ \"\$(squeue -h -o %i | grep -c -v '^${first}_')\" -eq 1 ]"
+# (--sbatch-option is given to both jobs, the array and the summary's.)
+report="$(sed -n 's/^orbit-slurm: job \([0-9]*\) writes the summary after it$/\1/p' first.out)"
+scontrol update JobId="$first" StartTime=now >/dev/null
+scontrol update JobId="$report" StartTime=now >/dev/null
+check "the first submission ends" cluster_wait_for 120 sh -c '[ -z "$(squeue -h -o %i)" ]'
+check_equal "its tasks ran its own pairs" \
+  "synthetic-exact: complete in|synthetic-retrograde: complete in" \
+  "$(cat "pending/slurm/task-${first}_1.out" "pending/slurm/task-${first}_2.out" |
+     sed 's/ complete in .*/ complete in/' | paste -s -d '|')"
+check "the pair added later was not run" test ! -e pending/0-corrupt/batch-run.txt
+status=0
+slurm pending --wait >third.out 2>&1 || status=$?
+check_equal "a submission after it (with the failing pair)" 1 "$status"
+third="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 3 pairs$/\1/p' third.out)"
+check_equal "its list" "0-corrupt synthetic-exact synthetic-retrograde" \
+  "$(paste -s -d ' ' "pending/slurm/pairs-$third")"
+check_equal "the first list is as it was" "synthetic-exact synthetic-retrograde" \
+  "$(paste -s -d ' ' "pending/slurm/pairs-$first")"
+
+echo "== a \"%\" in the path of PAIRS, and a pair folder \"-\""
+for dir in 'per%A%cent' '100%%'; do
+  make_pairs "$dir" synthetic-exact
+  mv "$dir/synthetic-exact" "$dir/-"
+  status=0
+  slurm "$dir" --wait >percent.out 2>&1 || status=$?
+  check_equal "status of --wait in $dir" 0 "$status"
+  [ "$status" = 0 ] || sed 's/^/  percent.out: /' percent.out >&2
+  job="$(sed -n 's/^orbit-slurm: job array \([0-9]*\): 1 pairs$/\1/p' percent.out)"
+  check "the task wrote its output in $dir/slurm" test -s "$dir/slurm/task-${job}_1.out"
+  check "the pair \"-\" ran in its folder" \
+    cmp -s "$dir/-/output.txt" "$SOURCE/tests/golden/synthetic-exact/output.txt"
+  check "the summary of $dir" grep -q '^-,-,' "$dir/summary.csv"
+done
+
+make_pairs 'back\slash' synthetic-exact
+expect_failure 64 "holds a backslash, with which Slurm cannot name each task's output file" \
+  slurm 'back\slash'
 
 echo "== the daemons are stopped"
 pids=("${cluster_pids[@]}")

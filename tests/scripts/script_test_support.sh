@@ -22,6 +22,16 @@ check_equal() {
   [ "$2" = "$3" ] || fail "$1: wanted [$2], got [$3]"
 }
 
+# expect_failure STATUS MESSAGE COMMAND...: the command ends with STATUS and
+# its output (kept in failure.out) holds MESSAGE.
+expect_failure() {
+  local want="$1" message="$2" status=0
+  shift 2
+  "$@" >failure.out 2>&1 || status=$?
+  check_equal "status of: $*" "$want" "$status"
+  check "message of: $*" grep -q -F -- "$message" failure.out
+}
+
 # The end of a test: its status says whether a check failed.
 finish() {
   if [ "$failures" -gt 0 ]; then

@@ -1,6 +1,9 @@
 // The command line of orbit-tools: help, version, usage errors, -C.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "support/files.hpp"
@@ -101,6 +104,44 @@ TEST(ToolsCommandLine, StandardOutputThatCannotBeWritten) {
   EXPECT_EQ(r.exitStatus, 101) << r.err;
   EXPECT_NE(r.err.find("Runtime error 101: disk write error: standard output"), std::string::npos)
       << r.err;
+}
+
+// -o never names a file of the pair read: by its name, through a folder that
+// is a link, as a link or a hard link to it. Each refused command leaves
+// every file as it was.
+TEST(ToolsCommandLine, TheResultMayNotReplaceThePairsOwnFiles) {
+  TempDir dir;
+  const char* kPairFiles[] = {"input.txt", "output.txt", "pair.txt", "rv.txt", "vesa3.res",
+                              "ref10.res"};
+  ASSERT_EQ(mkdir(dir.File("p").c_str(), 0755), 0);
+  for (const char* name : kPairFiles) WriteFileBytes(dir.File(std::string("p/") + name), name);
+  ASSERT_EQ(symlink("p", dir.File("linked").c_str()), 0);
+  ASSERT_EQ(link(dir.File("p/input.txt").c_str(), dir.File("hard.txt").c_str()), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string cwd;
+    const char* file;
+  } kCases[] = {
+      {{"plot", "-o", "input.txt"}, "p", "input.txt"},
+      {{"errors", "-o", "output.txt"}, "p", "output.txt"},
+      {{"page", "-C", "p", "-o", "p/pair.txt"}, "", "pair.txt"},
+      {{"ephemeris", "-C", "p", "--output=./p/rv.txt"}, "", "rv.txt"},
+      {{"summary", "-C", "p", "-o", "linked/vesa3.res"}, "", "vesa3.res"},
+      {{"residuals", "-C", "linked", "-o", dir.File("p/ref10.res")}, "", "ref10.res"},
+      {{"catalogue", "-C", "p", "-o", "hard.txt"}, "", "input.txt"},
+  };
+  for (const auto& c : kCases) {
+    const ProgramResult r = RunOrbitTools(c.args, c.cwd.empty() ? dir.path() : dir.File(c.cwd));
+    EXPECT_EQ(r.exitStatus, 64) << c.args.back() << ": " << r.err;
+    EXPECT_NE(r.err.find(std::string("is the pair's own ") + c.file), std::string::npos) << r.err;
+  }
+  for (const char* name : kPairFiles)
+    EXPECT_EQ(ReadFileBytes(dir.File(std::string("p/") + name)), name) << name;
+  // Another name in the folder is the command's to write.
+  const ProgramResult r = RunOrbitTools(
+      {"summary", "-C", "p", "--format", "csv", "--header", "-o", "p/summary.csv"}, dir.path());
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_TRUE(FileExists(dir.File("p/summary.csv")));
 }
 
 }  // namespace
