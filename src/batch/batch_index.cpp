@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "text/csv_line.hpp"
 #include "text/csv_records.hpp"
+#include "text/utf8_text.hpp"
 #include "catalogue/pair_summary.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/directories.hpp"
@@ -38,7 +40,9 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
                      std::to_string(records[0].fields.size()));
     auto field = [&](const char* column) {
       const auto at = place.find(column);
-      return at == place.end() ? std::string() : record.fields[at->second];
+      // The summary marks texts for spreadsheets; no number starts with the mark.
+      return at == place.end() ? std::string()
+                               : UnmarkedSpreadsheetText(record.fields[at->second]);
     };
     BatchIndexEntry e;
     e.line = record.line;
@@ -62,8 +66,14 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
 std::vector<BatchIndexEntry> ReadBatchIndex(const std::string& pairsDirectory) {
   const std::string summary = pairsDirectory + "/" + kBatchSummaryFileName;
   std::vector<BatchIndexEntry> entries = ParseBatchSummary(summary, ReadAllBytes(summary));
-  for (BatchIndexEntry& e : entries)
+  for (BatchIndexEntry& e : entries) {
+    // The summary writes a folder's name that is not UTF-8 as its Latin-1
+    // reading; the folder on disk has the bytes of that reading.
+    if (!NameExists(pairsDirectory + "/" + e.directory))
+      if (const std::optional<std::string> bytes = Latin1Bytes(e.directory))
+        if (NameExists(pairsDirectory + "/" + *bytes)) e.directory = *bytes;
     e.hasPage = e.state == SummaryStateName(SummaryState::kComplete) && IsOneFolder(e.directory) &&
                 NameExists(pairsDirectory + "/" + e.directory + "/" + kPairPageFileName);
+  }
   return entries;
 }

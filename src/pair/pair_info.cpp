@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "text/output_text.hpp"
 #include "text/shown_text.hpp"
 #include "text/text_lines.hpp"
 #include "text/utf8_text.hpp"
@@ -49,11 +50,19 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
 }
 
-// Text: UTF-8 without control characters.
-std::string TextValue(std::string_view value, const LineFault& fault) {
+// Text (of a line known to be UTF-8): no control character, nothing that
+// OutputText would change, and at most `longest` characters.
+std::string TextValue(std::string_view value, std::size_t longest, const char* what,
+                      const LineFault& fault) {
   for (char c : value)
     if (static_cast<unsigned char>(c) < 32 || c == 127)
       fault.Fail("the value holds a control character");
+  if (OutputText(value) != value)
+    fault.Fail("the value holds a control character (U+0080 ... U+009F) or a noncharacter "
+               "(U+FFFE, U+FFFF): " + ShownText(value));
+  if (const std::size_t n = CharacterCount(value); n > longest)
+    fault.Fail(std::string(what) + " is at most " + std::to_string(longest) + " characters, not " +
+               std::to_string(n));
   return std::string(value);
 }
 
@@ -242,11 +251,11 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     const std::string_view key = Trimmed(content.substr(0, eq));
     const std::string_view value = Trimmed(content.substr(eq + 1));
     if (const auto previous = seen.find(key); previous != seen.end())
-      fault.Fail("\"" + std::string(key) + "\" is given again (first on line " +
+      fault.Fail(ShownText(key) + " is given again (first on line " +
                  std::to_string(previous->second) + ")");
-    if (value.empty()) fault.Fail("\"" + std::string(key) + "\" has no value");
+    if (value.empty()) fault.Fail(ShownText(key) + " has no value");
     if (key == "name") {
-      info.name = TextValue(value, fault);
+      info.name = TextValue(value, kLongestName, "a name", fault);
     } else if (key == "wds") {
       info.wds = WdsValue(value, fault);
     } else if (key == "discoverer") {
@@ -267,7 +276,7 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     } else if (key == "reference") {
       info.reference = AsciiField(value, kLongestReference, false, "a reference code", fault);
     } else if (key == "source") {
-      info.source = TextValue(value, fault);
+      info.source = TextValue(value, kLongestSourceName, "a source", fault);
     } else {
       fault.Fail("unknown key " + ShownText(key) +
                  " (known: name, wds, discoverer, ads, hd, hip, ra, dec, parallax, reference, "

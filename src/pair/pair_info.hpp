@@ -13,7 +13,8 @@
 // line whose first non-blank character is "#" is a comment, a blank line is
 // ignored; lines end with LF, CR LF or CR. The file is UTF-8 text. Keys
 // (each at most once):
-//   name        the pair's name for titles, any text (e.g. "GJ 765.2")
+//   name        the pair's name for titles, any text (e.g. "GJ 765.2") of at
+//               most 200 characters (kLongestName)
 //   wds         WDS designation, 5 digits, a sign, 4 digits ("19464+3344")
 //   discoverer  discoverer designation, printable ASCII, at most 14
 //               characters ("BU  137AB")
@@ -28,7 +29,10 @@
 //               followed by "mas"; the parallax > 0, its error >= 0
 //   reference   the reference code of a catalogue line, 1 to 8 printable
 //               ASCII characters without blanks ("Doc2007d")
-//   source      the file the measures were imported from, any text
+//   source      the file the measures were imported from, any text of at
+//               most 255 characters (kLongestSourceName)
+// Texts hold no control character (U+0000 ... U+001F, U+007F ... U+009F)
+// and neither U+FFFE nor U+FFFF.
 // An unknown key, a key given twice, a line without "=", an empty or
 // invalid value, a byte-order mark and bytes that are not UTF-8 stop the
 // run with the data error, naming the file and the line.

@@ -16,6 +16,7 @@
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
+#include "text/output_text.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -142,7 +143,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
     if (o->format == "catalogue" || o->format == "circular")
       for (const OrbitEphemeris& e : result)
         if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
-          WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
+          WriteToStandardError(OutputText(e.orbit.name) + ": note: " + EquinoxSentence(e));
     WriteResult(o->output, Formatted(o->format, result));
     return 0;
   };
