@@ -190,7 +190,9 @@ std::optional<Parallax> ParseParallax(std::string_view text) {
     ok = ParseDecimalReal(words[0], &p.value) && ParseDecimalReal(words[2], &error);
     p.error = error;
   }
-  if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
+  if (!ok || !(p.value >= kSmallestParallax && p.value <= kLargestParallax) ||
+      !(error >= 0 && error <= kLargestParallax))
+    return std::nullopt;
   return p;
 }
 

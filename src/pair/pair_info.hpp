@@ -26,7 +26,8 @@
 //   dec         declination J2000: "+dd mm ss.s" or "+dd:mm:ss.s" (sign
 //               optional, "+" when absent), or decimal degrees in [-90, 90]
 //   parallax    mas, "33.0", "33.0 +- 1.2" or "33.0 ± 1.2", optionally
-//               followed by "mas"; the parallax > 0, its error >= 0
+//               followed by "mas"; the parallax 0.001 ... 10000, its error
+//               0 ... 10000 (see ParseParallax)
 //   reference   the reference code of a catalogue line, 1 to 8 printable
 //               ASCII characters without blanks ("Doc2007d")
 //   source      the file the measures were imported from, any text of at
@@ -58,16 +59,23 @@ struct PairInfo {
   std::optional<std::string> source;
 };
 
-// A parallax as pair.txt and the command line write it: mas above 0,
-// optionally followed by "+-" or "±" and its error (>= 0), with or without
+// The bounds of a parallax and its error, mas: the nearest star has less
+// than a second of arc, and below a microsecond of arc the mass sum of an
+// orbit would no longer be a finite number.
+inline constexpr Extended kSmallestParallax = 0.001L;
+inline constexpr Extended kLargestParallax = 10000;
+
+// A parallax as pair.txt and the command line write it: mas above 0
+// (kSmallestParallax ... kLargestParallax), optionally followed by "+-" or
+// "±" and its error (0 ... kLargestParallax), with or without
 // blanks between ("33.0", "33.0 +- 1.2", "33.0±1.2"), optionally followed
 // by the word "mas". Nothing for anything else.
 std::optional<Parallax> ParseParallax(std::string_view text);
 
 // What a parallax must look like, for messages.
 inline constexpr const char* kParallaxForm =
-    "a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and its "
-    "error (\"33.0 +- 1.2\")";
+    "a parallax is a number of mas above 0 (0.001 ... 10000), optionally with \"+-\" or "
+    "\"\xC2\xB1\" and its error (0 ... 10000) (\"33.0 +- 1.2\")";
 
 // Reads pair.txt from its bytes.
 //   name   the file's name, used in messages
