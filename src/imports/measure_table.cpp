@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "imports/imported_measures.hpp"
 #include "text/csv_records.hpp"
 #include "text/shown_text.hpp"
 #include "text/text_lines.hpp"
@@ -69,14 +70,21 @@ std::vector<std::string> BlankFields(std::string_view line) {
   }
 }
 
+// The rows kept at most: a header, the most measure lines, and one more
+// that tells there are more.
+constexpr std::size_t kMostRows = kMostImportedLines + 2;
+
 // The rows of the table, without blank lines and comments: CSV when the
-// first of its lines holds a comma.
+// first of its lines holds a comma. At most kMostRows.
 std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
   const auto lines = ContentLines(bytes);
   std::vector<Row> rows;
   if (lines.empty()) return rows;
   if (lines.front().second.find(',') == std::string_view::npos) {
-    for (const auto& [number, line] : lines) rows.push_back({number, BlankFields(line)});
+    for (const auto& [number, line] : lines) {
+      if (rows.size() >= kMostRows) break;
+      rows.push_back({number, BlankFields(line)});
+    }
     return rows;
   }
   // Comment lines emptied (their line ends kept, so that lines keep their
@@ -89,10 +97,17 @@ std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
                 ' ');
     start = end + 1;
   }
-  for (CsvRecord& record : ReadCsvRecords(name, text, true)) {
+  // Blank and comment lines are records too: a header and the most lines,
+  // and as many of those again, are read at most.
+  const auto most = static_cast<std::size_t>(2 * (kMostImportedLines + 1));
+  std::vector<CsvRecord> records = ReadCsvRecords(name, text, true, most + 1);
+  for (CsvRecord& record : records) {
     if (record.fields.size() == 1 && record.fields[0].empty()) continue;
+    if (rows.size() >= kMostRows) break;
     rows.push_back({record.line, std::move(record.fields)});
   }
+  if (records.size() > most && rows.size() < kMostRows)
+    StopOnTooManyImportedLines(name, records.back().line);
   return rows;
 }
 
@@ -189,6 +204,8 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
   for (std::size_t k = first; k < rows.size(); ++k) {
     const long number = rows[k].line;
     const std::vector<std::string>& fields = rows[k].fields;
+    if (k - first >= static_cast<std::size_t>(kMostImportedLines))
+      StopOnTooManyImportedLines(name, number);
     ++result.linesRead;
     if (fields.size() < needed)
       StopOnDataLine(name, number,
@@ -207,6 +224,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
       result.skipped.push_back({number, reason, ""});
       continue;
     }
+    StopBeyondWhatARunReads(result, number);
     result.used.push_back(MakeImportedMeasure(name, number, epoch, theta, rho, kLayoutHint));
   }
   StopUnlessMeasuresUsed(result);

@@ -38,7 +38,8 @@ CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& 
   return CLI::Validator(
       [lowest, highest, what, range](std::string& text) -> std::string {
         Extended value = 0;
-        if (ParseDecimalReal(text, &value) && value >= lowest && value <= highest) return {};
+        if (!ParseDecimalReal(text, &value)) return "a decimal number is expected, not \"" + text + "\"";
+        if (value >= lowest && value <= highest) return {};
         return what + " is a decimal number within " + range + ", not \"" + text + "\"";
       },
       "");

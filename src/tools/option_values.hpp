@@ -24,8 +24,8 @@ inline constexpr Extended kLongestOptionStep = kLatestOptionYear - kEarliestOpti
 //   the wall time of a run, seconds (more than 31 years)
 inline constexpr Extended kLongestRunSeconds = 1e9L;
 
-// A decimal number (RealNumber) within lowest ... highest; otherwise the
-// message names what it is ("a year is a decimal number within -9999 ...
+// A decimal number (RealNumber, and its message for a text that is none)
+// within lowest ... highest; otherwise the message names what it is ("a year is a decimal number within -9999 ...
 // 9999, not \"1e4000\"").
 CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& what);
 // A year within kEarliestOptionYear ... kLatestOptionYear.
