@@ -34,11 +34,13 @@ CLI::Validator RealNumber() {
 }
 
 CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& what) {
-  const std::string range = FormatTrimmedFixed(lowest, 6) + " ... " + FormatTrimmedFixed(highest, 6);
+  const std::string range =
+      FormatTrimmedFixed(lowest, 6) + " ... " + FormatTrimmedFixed(highest, 6);
   return CLI::Validator(
       [lowest, highest, what, range](std::string& text) -> std::string {
         Extended value = 0;
-        if (!ParseDecimalReal(text, &value)) return "a decimal number is expected, not \"" + text + "\"";
+        if (!ParseDecimalReal(text, &value))
+          return "a decimal number is expected, not \"" + text + "\"";
         if (value >= lowest && value <= highest) return {};
         return what + " is a decimal number within " + range + ", not \"" + text + "\"";
       },
@@ -53,7 +55,8 @@ CLI::Validator WholeNumber64(const std::string& what) {
         std::uint64_t value = 0;
         const char* end = text.data() + text.size();
         const auto [stop, error] = std::from_chars(text.data(), end, value);
-        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
         if (digits && error == std::errc() && stop == end) return {};
         return what + " is a whole number 0 ... " +
                std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" + text + "\"";

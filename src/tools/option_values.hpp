@@ -25,8 +25,8 @@ inline constexpr Extended kLongestOptionStep = kLatestOptionYear - kEarliestOpti
 inline constexpr Extended kLongestRunSeconds = 1e9L;
 
 // A decimal number (RealNumber, and its message for a text that is none)
-// within lowest ... highest; otherwise the message names what it is ("a year is a decimal number within -9999 ...
-// 9999, not \"1e4000\"").
+// within lowest ... highest; otherwise the message names what it is ("a year is a decimal number
+// within -9999 ... 9999, not \"1e4000\"").
 CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& what);
 // A year within kEarliestOptionYear ... kLatestOptionYear.
 CLI::Validator YearNumber();

@@ -74,7 +74,9 @@ const CheckCase kCases[] = {
      "input.txt: note: 4 measures\n" +
          kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
-    {"control bytes between the numbers of a line", kFour + "1997.789\x0B" "303.0\x1B 0.166\n",
+    {"control bytes between the numbers of a line",
+     kFour + "1997.789\x0B"
+             "303.0\x1B 0.166\n",
      "input.txt:4: warning: 2 control bytes (\\x0B at column 9, \\x1B at column 15) inside the "
      "line: a run reads it as a blank between numbers, so one inside a number splits it in two\n"
      "input.txt: note: 4 measures\n" +
@@ -239,8 +241,9 @@ TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
             "line 24951); at most 24950 can be thinned to 499 (a run stops here)\n"
             "verdict: 1 warning in 24950 measures\n");
   const ProgramResult run = RunOrbit(dir.path());
-  EXPECT_NE((run.out + run.err).find("input.txt holds more than 24950 observations (observation 24951 "
-                         "starts on line 24951); at most 24950 can be thinned to 499"),
+  EXPECT_NE((run.out + run.err)
+                .find("input.txt holds more than 24950 observations (observation 24951 "
+                      "starts on line 24951); at most 24950 can be thinned to 499"),
             std::string::npos)
       << run.out << run.err;
 }
