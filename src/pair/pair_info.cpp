@@ -1,5 +1,7 @@
 #include "pair/pair_info.hpp"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <vector>
 
@@ -291,6 +293,15 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
 
 PairInfo ReadPairInfo(const PairFolder& folder) {
   const std::string path = folder.PathOf(kPairInfoFileName);
+  // Refused before it is read: a file far beyond what its keys can hold
+  // would take memory for nothing.
+  if (const std::optional<ByteReader> file = ByteReader::OpenIfExists(path)) {
+    struct stat facts {};
+    if (fstat(file->descriptor(), &facts) == 0 && facts.st_size > kLargestPairInfo)
+      StopRun(RunErrorCode::kDataError,
+              path + " holds " + std::to_string(facts.st_size) +
+                  " bytes; a pair.txt holds at most " + std::to_string(kLargestPairInfo));
+  }
   const std::optional<std::string> bytes = ReadAllBytesIfExists(path);
   if (!bytes) {
     PairInfo none;

@@ -84,8 +84,13 @@ inline constexpr const char* kParallaxForm =
 // described above.
 PairInfo ParsePairInfo(const std::string& name, std::string_view bytes);
 
+// The most bytes of a pair.txt (its keys and the comments of published
+// orbits an import writes take a few thousand).
+inline constexpr long kLargestPairInfo = 1 << 20;
+
 // pair.txt of the folder; a folder without one gives present = false and
-// no fields. A file that cannot be read stops the run with its
+// no fields; one of more than kLargestPairInfo bytes stops the run with the
+// data error. A file that cannot be read stops the run with its
 // input/output error.
 PairInfo ReadPairInfo(const PairFolder& folder);
 

@@ -115,6 +115,22 @@ TEST(PairInfo, TextsUpToTheirLongest) {
   EXPECT_EQ(info.source.value(), source);
 }
 
+TEST(PairInfo, AFileBeyondItsLargestIsRefusedUnread) {
+  TempDir dir;
+  // A name line and comments up to the largest size is read.
+  std::string text = "name = x\n";
+  text += std::string(static_cast<std::size_t>(kLargestPairInfo) - text.size() - 1, '#') + "\n";
+  WriteFileBytes(dir.File("pair.txt"), text);
+  EXPECT_EQ(ReadPairInfo(PairFolder{dir.path()}).name.value(), "x");
+  WriteFileBytes(dir.File("pair.txt"), text + "\n");
+  const std::optional<RecordedStop> stop =
+      RunRecorded([&] { ReadPairInfo(PairFolder{dir.path()}); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->status, 65);
+  EXPECT_EQ(stop->message, "Runtime error 65: data error: " + dir.File("pair.txt") +
+                               " holds 1048577 bytes; a pair.txt holds at most 1048576");
+}
+
 TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
   const struct {
     std::string bytes;
