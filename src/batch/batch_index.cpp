@@ -4,6 +4,7 @@
 
 #include "text/csv_line.hpp"
 #include "text/csv_records.hpp"
+#include "text/output_text.hpp"
 #include "text/utf8_text.hpp"
 #include "catalogue/pair_summary.hpp"
 #include "platform/byte_file.hpp"
@@ -67,11 +68,17 @@ std::vector<BatchIndexEntry> ReadBatchIndex(const std::string& pairsDirectory) {
   const std::string summary = pairsDirectory + "/" + kBatchSummaryFileName;
   std::vector<BatchIndexEntry> entries = ParseBatchSummary(summary, ReadAllBytes(summary));
   for (BatchIndexEntry& e : entries) {
-    // The summary writes a folder's name that is not UTF-8 as its Latin-1
-    // reading; the folder on disk has the bytes of that reading.
-    if (!NameExists(pairsDirectory + "/" + e.directory))
-      if (const std::optional<std::string> bytes = Latin1Bytes(e.directory))
-        if (NameExists(pairsDirectory + "/" + *bytes)) e.directory = *bytes;
+    // The summary writes a folder's name under the rule of the outputs: one
+    // that is not UTF-8 as its Latin-1 reading, control characters as \xNN.
+    // The folder on disk has the bytes they came from.
+    if (!NameExists(pairsDirectory + "/" + e.directory)) {
+      const std::string shown = BytesShownBy(e.directory);
+      for (const std::optional<std::string>& bytes : {Latin1Bytes(shown), std::optional(shown)})
+        if (bytes && NameExists(pairsDirectory + "/" + *bytes)) {
+          e.directory = *bytes;
+          break;
+        }
+    }
     e.hasPage = e.state == SummaryStateName(SummaryState::kComplete) && IsOneFolder(e.directory) &&
                 NameExists(pairsDirectory + "/" + e.directory + "/" + kPairPageFileName);
   }

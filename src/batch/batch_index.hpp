@@ -20,9 +20,10 @@ inline constexpr const char* kPairPageFileName = "orbit.html";
 struct BatchIndexEntry {
   long line = 0;  // of the summary
   std::string name;
-  // The pair's folder, relative to PAIRS: the summary's text, or the bytes
-  // on disk of a name that is not UTF-8 (which the summary writes as their
-  // Latin-1 reading) when such a folder is there.
+  // The pair's folder, relative to PAIRS: the summary's text, or, when no
+  // such folder is there, the bytes on disk of the name it shows (a name
+  // that is not UTF-8 written as its Latin-1 reading, control characters as
+  // \xNN; see OutputText).
   std::string directory;
   std::string state;      // "complete", "no-report", "run-failed", ...
   std::string message;

@@ -38,6 +38,25 @@ std::string OutputText(std::string_view bytes) {
   return out;
 }
 
+std::string BytesShownBy(std::string_view text) {
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text.substr(k, 2) == "\\x" && k + 3 < text.size() && digit(text[k + 2]) >= 0 &&
+        digit(text[k + 3]) >= 0) {
+      bytes.push_back(static_cast<char>(digit(text[k + 2]) * 16 + digit(text[k + 3])));
+      k += 3;
+    } else {
+      bytes.push_back(text[k]);
+    }
+  }
+  return bytes;
+}
+
 namespace {
 
 // The byte after the first `count` characters (the size when it has fewer).

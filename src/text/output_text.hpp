@@ -17,6 +17,12 @@
 // text is returned as it is.
 std::string OutputText(std::string_view text);
 
+// The bytes a text of OutputText may have come from: each \xNN (two
+// hexadecimal digits, upper case) as the byte it shows, the rest as it
+// stands. (A text that held "\x41" itself reads as "A": a reader tries the
+// text as it stands first.)
+std::string BytesShownBy(std::string_view text);
+
 // The most characters of a pair's name (pair.txt's "name", import --name),
 // and of the name of the file its measures came from (pair.txt's "source").
 inline constexpr std::size_t kLongestName = 200;

@@ -101,6 +101,21 @@ TEST(BatchIndex, TheSummaryOfHostileTextsReadsBackAndLinksItsFolder) {
   EXPECT_EQ(entries[0].message, "'@\\x1B]0;t\\x07");
   EXPECT_EQ(entries[0].directory, latin1);  // the folder's own bytes, to link to
   EXPECT_TRUE(entries[0].hasPage);
+
+  // Control characters and noncharacters, shown as \xNN, name their folder too.
+  for (const std::string folder : {"t\x1B]0;x\x07", "n\xEF\xBF\xBE", "x\xE9\x01"}) {
+    std::filesystem::create_directory(pairs.File(folder));
+    WriteFileBytes(pairs.File(folder + "/orbit.html"), "");
+    PairSummary shown;
+    shown.name = "n";
+    shown.directory = folder;
+    shown.state = SummaryState::kComplete;
+    WriteFileBytes(pairs.File("summary.csv"), SummaryCsvHeader() + SummaryCsvLine(shown));
+    const std::vector<BatchIndexEntry> linked = ReadBatchIndex(pairs.path());
+    ASSERT_EQ(linked.size(), 1u);
+    EXPECT_EQ(linked[0].directory, folder);
+    EXPECT_TRUE(linked[0].hasPage) << folder;
+  }
 }
 
 }  // namespace

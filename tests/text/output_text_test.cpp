@@ -56,6 +56,14 @@ TEST(OutputText, Latin1BytesUndoAsUtf8) {
   EXPECT_FALSE(Latin1Bytes("\xE9").has_value());      // not UTF-8
 }
 
+TEST(OutputText, TheBytesItShows) {
+  for (const std::string bytes : {"a\x1B]0;t\x07", "n\xEF\xBF\xBE", "\x7F\xC2\x85", "plain"})
+    EXPECT_EQ(BytesShownBy(OutputText(bytes)), bytes) << bytes;
+  EXPECT_EQ(BytesShownBy("\\x4"), "\\x4");    // cut short: as it stands
+  EXPECT_EQ(BytesShownBy("\\x4g"), "\\x4g");  // no hexadecimal digit
+  EXPECT_EQ(BytesShownBy("\\x41"), "A");
+}
+
 TEST(OutputText, MarkupOfAnyBytesIsWellFormedUtf8) {
   const struct {
     std::string in;
