@@ -5,6 +5,8 @@
 #include <string>
 
 #include "imports/measure_table.hpp"
+#include "imports/wds_measures_file.hpp"
+#include "support/files.hpp"
 #include "support/run_stop.hpp"
 
 namespace {
@@ -45,6 +47,34 @@ TEST(ImportedLinesBound, AtMostTheMeasuresARunReads) {
                                    "pair's input.txt takes at most 24950")
         << csv;
   }
+}
+
+// The data service's excerpt with its one measure line of 1875.33 in place
+// of its 26 measure lines (12 ... 37), `count` times.
+std::string ExcerptOfManyMeasures(long count) {
+  const std::string excerpt =
+      ReadFileBytes(SourceDir() + "/tests/data/wds/wds18540+3723-excerpt.txt");
+  std::size_t start = 0;
+  for (int line = 1; line < 12; ++line) start = excerpt.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int line = 12; line <= 37; ++line) end = excerpt.find('\n', end) + 1;
+  const std::size_t second = excerpt.find('\n', start) + 1;
+  const std::string measure = excerpt.substr(second, excerpt.find('\n', second) + 1 - second);
+  std::string text = excerpt.substr(0, start);
+  for (long k = 0; k < count; ++k) text += measure;
+  return text + excerpt.substr(end);
+}
+
+TEST(ImportedLinesBound, AtMostTheMeasuresARunReadsOfTheDataService) {
+  const auto import = [](long count) {
+    return ImportWdsMeasures(ParseWdsMeasuresFile("w.txt", ExcerptOfManyMeasures(count)), {});
+  };
+  EXPECT_EQ(import(24950).measures.used.size(), 24950u);
+  const StopResult beyond = StopOf([&] { import(30000); });
+  EXPECT_EQ(beyond.status, 201);
+  EXPECT_EQ(beyond.message,
+            "Runtime error 201: range check error: w.txt holds more than 24950 observations "
+            "(observation 24951 starts on line 24962); at most 24950 can be thinned to 499");
 }
 
 }  // namespace
