@@ -34,6 +34,8 @@ std::vector<LineControlBytes> ControlBytesInLines(std::string_view text, long la
         if (!found.shown.empty()) found.shown += ", ";
         found.shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15] + " at column " +
                        std::to_string(column);
+      } else if (found.count == kMostListed + 1) {
+        found.shown += ", ...";
       }
     }
     ++column;

@@ -10,9 +10,11 @@
 
 // The control bytes of one line.
 struct LineControlBytes {
-  long line = 0;              // from 1
-  long count = 0;             // how many the line holds
-  std::string shown;          // the first few, "\x00 at column 4, \x1B at column 9"
+  long line = 0;   // from 1
+  long count = 0;  // how many the line holds
+  // The first five, then "..." when there are more: "\x00 at column 4,
+  // \x1B at column 9".
+  std::string shown;
 };
 
 // The lines of `text` that hold a control byte: any byte below 32 but a

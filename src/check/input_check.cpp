@@ -181,8 +181,7 @@ void WarnOfControlBytes(const std::string& file, std::string_view body, long las
     findings.LineWarning(file, l.line,
                          (l.count == 1 ? std::string("a control byte (")
                                        : std::to_string(l.count) + " control bytes (") +
-                             l.shown + (l.count > 5 ? ", ..." : "") +
-                             ") inside the line: a run reads it as a blank between numbers, so "
+                             l.shown + ") inside the line: a run reads it as a blank between numbers, so "
                              "one inside a number splits it in two");
 }
 

@@ -24,7 +24,7 @@ TEST(ControlBytes, ByLineAndColumn) {
   EXPECT_EQ(found[1].count, 7);
   EXPECT_EQ(found[1].shown,
             "\\x01 at column 1, \\x02 at column 2, \\x03 at column 3, \\x04 at column 4, "
-            "\\x05 at column 5");
+            "\\x05 at column 5, ...");
   // A line feed after no carriage return (only ever the first byte of a
   // normalised text) is taken for a line end.
   EXPECT_EQ(found[2].line, 5);
