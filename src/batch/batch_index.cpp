@@ -2,7 +2,10 @@
 
 #include <map>
 
+#include "text/csv_line.hpp"
 #include "text/csv_records.hpp"
+#include "text/output_text.hpp"
+#include "text/utf8_text.hpp"
 #include "catalogue/pair_summary.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/directories.hpp"
@@ -38,7 +41,9 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
                      std::to_string(records[0].fields.size()));
     auto field = [&](const char* column) {
       const auto at = place.find(column);
-      return at == place.end() ? std::string() : record.fields[at->second];
+      // The summary marks texts for spreadsheets; no number starts with the mark.
+      return at == place.end() ? std::string()
+                               : UnmarkedSpreadsheetText(record.fields[at->second]);
     };
     BatchIndexEntry e;
     e.line = record.line;
@@ -62,8 +67,20 @@ std::vector<BatchIndexEntry> ParseBatchSummary(const std::string& name, std::str
 std::vector<BatchIndexEntry> ReadBatchIndex(const std::string& pairsDirectory) {
   const std::string summary = pairsDirectory + "/" + kBatchSummaryFileName;
   std::vector<BatchIndexEntry> entries = ParseBatchSummary(summary, ReadAllBytes(summary));
-  for (BatchIndexEntry& e : entries)
+  for (BatchIndexEntry& e : entries) {
+    // The summary writes a folder's name under the rule of the outputs: one
+    // that is not UTF-8 as its Latin-1 reading, control characters as \xNN.
+    // The folder on disk has the bytes they came from.
+    if (!NameExists(pairsDirectory + "/" + e.directory)) {
+      const std::string shown = BytesShownBy(e.directory);
+      for (const std::optional<std::string>& bytes : {Latin1Bytes(shown), std::optional(shown)})
+        if (bytes && NameExists(pairsDirectory + "/" + *bytes)) {
+          e.directory = *bytes;
+          break;
+        }
+    }
     e.hasPage = e.state == SummaryStateName(SummaryState::kComplete) && IsOneFolder(e.directory) &&
                 NameExists(pairsDirectory + "/" + e.directory + "/" + kPairPageFileName);
+  }
   return entries;
 }

@@ -15,11 +15,16 @@ inline constexpr const char* kBatchSummaryFileName = "summary.csv";
 inline constexpr const char* kPairPageFileName = "orbit.html";
 
 // One pair: the fields of its summary line by column name, as written
-// (empty when the line leaves them empty or the summary has no such column).
+// (empty when the line leaves them empty or the summary has no such column),
+// a leading "'" of the spreadsheet mark (SpreadsheetText) taken off.
 struct BatchIndexEntry {
   long line = 0;  // of the summary
   std::string name;
-  std::string directory;  // the pair's folder, relative to PAIRS
+  // The pair's folder, relative to PAIRS: the summary's text, or, when no
+  // such folder is there, the bytes on disk of the name it shows (a name
+  // that is not UTF-8 written as its Latin-1 reading, control characters as
+  // \xNN; see OutputText).
+  std::string directory;
   std::string state;      // "complete", "no-report", "run-failed", ...
   std::string message;
   std::string runStatus;

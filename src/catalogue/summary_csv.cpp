@@ -9,6 +9,9 @@ std::string SummaryCsvHeader() { return CsvLine(SummaryKeys()); }
 
 std::string SummaryCsvLine(const PairSummary& summary) {
   std::vector<std::string> fields;
-  for (const SummaryField& f : SummaryFields(summary)) fields.push_back(SummaryValueText(f.value));
+  for (const SummaryField& f : SummaryFields(summary)) {
+    const auto* text = std::get_if<std::string>(&f.value);
+    fields.push_back(text != nullptr ? SpreadsheetText(*text) : SummaryValueText(f.value));
+  }
   return CsvLine(fields);
 }

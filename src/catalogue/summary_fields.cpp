@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "text/number_text.hpp"
+#include "text/output_text.hpp"
 
 namespace {
 
@@ -16,9 +17,10 @@ SummaryValue Whole(const std::optional<long>& n) {
   return *n;
 }
 
+// Every text of the summary under the one rule of the outputs.
 SummaryValue Text(const std::string& s) {
   if (s.empty()) return std::monostate{};
-  return s;
+  return OutputText(s);
 }
 
 }  // namespace
@@ -43,8 +45,8 @@ std::vector<SummaryField> SummaryFields(const PairSummary& p) {
     grade = std::string(1, errors->grade.grade);
   }
   return {
-      {"name", p.name},
-      {"directory", p.directory},
+      {"name", OutputText(p.name)},
+      {"directory", OutputText(p.directory)},
       {"wds", Text(p.wds)},
       {"state", std::string(SummaryStateName(p.state))},
       {"message", Text(p.message)},

@@ -25,7 +25,7 @@ struct SummaryField {
 //   rms, rms_all
 // Elements in the report's units (P years, T a year, a arcsec, angles
 // degrees); a sigma that is not finite (an element the measures do not
-// determine) is not known.
+// determine) is not known. Texts are as OutputText writes them.
 std::vector<SummaryField> SummaryFields(const PairSummary& summary);
 
 // The keys alone, in the same order.

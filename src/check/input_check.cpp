@@ -1,12 +1,14 @@
 #include "check/input_check.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
 
 #include "check/velocity_check.hpp"
 #include "check/weight_notes.hpp"
+#include "check/control_bytes.hpp"
 #include "pair/observation_scan.hpp"
 #include "pair/weights_in_effect.hpp"
 #include "pair/pair_measures.hpp"
@@ -173,6 +175,25 @@ void CheckDuplicates(const std::string& file, const std::vector<const ScannedMea
   }
 }
 
+// Control bytes inside the lines, which a run reads as blanks.
+void WarnOfControlBytes(const std::string& file, std::string_view body, long lastLine,
+                        Findings& findings) {
+  for (const LineControlBytes& l : ControlBytesInLines(body, lastLine))
+    findings.LineWarning(file, l.line,
+                         (l.count == 1 ? std::string("a control byte (")
+                                       : std::to_string(l.count) + " control bytes (") +
+                             l.shown + ") inside the line: a run reads it as a blank between numbers, so "
+                             "one inside a number splits it in two");
+}
+
+// What a run says of a file of more measures than it reads (its own words).
+std::string TooManyMeasuresWarning(long lineBeyond) {
+  return "more than " + std::to_string(kMaxObservationLines) + " observations (observation " +
+         std::to_string(kMaxObservationLines + 1) + " starts on line " +
+         std::to_string(lineBeyond) + "); at most " + std::to_string(kMaxObservationLines) +
+         " can be thinned to " + std::to_string(kMaxStored) + " (a run stops here)";
+}
+
 // What a run does with measures it can read: thinning and weights.
 void NoteRun(const PairFolder& folder, const ObservationText& text, long count,
              Findings& findings) {
@@ -221,9 +242,13 @@ InputCheck CheckPairInput(const PairFolder& folder) {
                          "the file starts with a UTF-8 byte-order mark (bytes EF BB BF); save it "
                          "as plain text without one (a run stops here)");
   }
-  const std::vector<ScannedMeasure> measures =
-      ScanObservationText(std::string_view(text.bytes).substr(byteOrderMark ? 3 : 0));
+  // Measures beyond what a run reads are not kept: the check's memory is
+  // bounded by them, not by the file.
+  const std::string_view body = std::string_view(text.bytes).substr(byteOrderMark ? 3 : 0);
+  const BoundedObservationScan scan = ScanObservationText(body, kMaxObservationLines);
+  const std::vector<ScannedMeasure>& measures = scan.measures;
   const long count = static_cast<long>(measures.size());
+  WarnOfControlBytes(file, body, scan.lineBeyond > 0 ? scan.lineBeyond : LONG_MAX, findings);
 
   bool readable = !byteOrderMark;
   std::vector<const ScannedMeasure*> complete;
@@ -256,11 +281,9 @@ InputCheck CheckPairInput(const PairFolder& folder) {
                                            : "only " + Plural(count, "measure", "measures")) +
                                    ": an orbit needs at least 4, and a run computes none");
   }
-  if (count > kMaxObservationLines) {
+  if (scan.lineBeyond > 0) {
     readable = false;
-    findings.FileWarning(file, Plural(count, "measure", "measures") + ": more than " +
-                                   std::to_string(kMaxObservationLines) +
-                                   ", the most a run can thin (a run stops)");
+    findings.LineWarning(file, scan.lineBeyond, TooManyMeasuresWarning(scan.lineBeyond));
   }
   if (readable) NoteRun(folder, text, count, findings);
   InputCheck check = findings.Result(count);

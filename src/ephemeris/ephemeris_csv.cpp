@@ -15,9 +15,9 @@ std::string EphemerisCsv(const std::vector<OrbitEphemeris>& orbits) {
       CsvLine({"name", "wds", "epoch", "theta", "rho", "sigma_theta", "sigma_rho", "equinox"});
   for (const OrbitEphemeris& o : orbits) {
     for (const EphemerisRow& row : o.ephemeris.rows) {
-      text += CsvLine({o.orbit.name, o.orbit.wds, Value(row.epoch),
-                       ShortestText(PositionAngleAsDouble(row.theta)), Value(row.rho),
-                       Value(row.sigmaTheta), Value(row.sigmaRho),
+      text += CsvLine({SpreadsheetText(o.orbit.name), SpreadsheetText(o.orbit.wds),
+                       Value(row.epoch), ShortestText(PositionAngleAsDouble(row.theta)),
+                       Value(row.rho), Value(row.sigmaTheta), Value(row.sigmaRho),
                        Value(EquinoxOfRow(o.ephemeris, row))});
     }
   }

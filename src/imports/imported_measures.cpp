@@ -73,3 +73,20 @@ void StopUnlessMeasuresUsed(const MeasureImport& measures) {
           measures.source + ": none of its " + std::to_string(measures.linesRead) +
               " measure lines is left to be used, so there is no input.txt to write");
 }
+
+void StopBeyondWhatARunReads(const MeasureImport& measures, long line) {
+  if (static_cast<long>(measures.used.size()) < kMaxObservationLines) return;
+  StopRun(RunErrorCode::kRangeCheckError,
+          measures.source + " holds more than " + std::to_string(kMaxObservationLines) +
+              " observations (observation " + std::to_string(kMaxObservationLines + 1) +
+              " starts on line " + std::to_string(line) + "); at most " +
+              std::to_string(kMaxObservationLines) + " can be thinned to " +
+              std::to_string(kMaxStored));
+}
+
+void StopOnTooManyImportedLines(const std::string& file, long line) {
+  StopOnDataLine(file, line,
+                 "more than " + std::to_string(kMostImportedLines) +
+                     " measure lines, where a pair's input.txt takes at most " +
+                     std::to_string(kMaxObservationLines));
+}

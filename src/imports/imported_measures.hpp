@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "observations/observation_reader.hpp"
 #include "platform/extended.hpp"
 
 // Measures taken from a file of another layout (the measures file of the
@@ -92,6 +93,23 @@ ImportedMeasure MakeImportedMeasure(const std::string& file, long line, std::str
 // kLargestPlausibleSeparation (the limit check warns at), unless the pair
 // is that wide (widePair). No measures: nothing to check.
 void StopOnMilliarcseconds(const MeasureImport& measures, bool widePair);
+
+// A file to import holds at most this many measure lines (rows of a
+// table), used or skipped: what an import keeps is bounded whatever the
+// file's size, and no more than a fraction of them can be skipped in a file
+// whose measures a run can read.
+inline constexpr long kMostImportedLines = 4 * kMaxObservationLines;
+
+// Before a measure is added to `measures.used`: stops the import with
+// orbit's own message (the range check error) when the measures already
+// hold all that a run reads (kMaxObservationLines).
+//   line  the line of the file the next measure stands on
+void StopBeyondWhatARunReads(const MeasureImport& measures, long line);
+
+// Stops with the data error naming the file and `line`, the first of its
+// measure lines beyond kMostImportedLines (when fewer than a run reads are
+// used among those before).
+[[noreturn]] void StopOnTooManyImportedLines(const std::string& file, long line);
 
 // Stops with the data error when no measure is left to be used, naming
 // the file and how many lines were read.

@@ -2,6 +2,7 @@
 
 #include "imports/weight_codes.hpp"
 #include "pair/pair_folder.hpp"
+#include "text/output_text.hpp"
 #include "text/utf8_text.hpp"
 #include "platform/directories.hpp"
 #include "platform/directory_lock.hpp"
@@ -16,14 +17,14 @@ constexpr const char* kWhyReplaceable = "the import replaces it and it must be w
 // A value for one line of pair.txt: a control character (a line end above
 // all) would end the line, and pair.txt is UTF-8 text; so a control
 // character, and in a text that is not UTF-8 every byte above 127, is
-// written as \xNN.
+// written as \xNN (in UTF-8, as the outputs write texts).
 std::string OneLine(const std::string& text) {
+  if (IsUtf8(text)) return OutputText(text);
   static const char kHex[] = "0123456789ABCDEF";
-  const bool utf8 = IsUtf8(text);
   std::string line;
   for (char c : text) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || u == 127 || (u > 127 && !utf8)) {
+    if (u < 32 || u > 126) {
       line += "\\x";
       line.push_back(kHex[u >> 4]);
       line.push_back(kHex[u & 15]);
@@ -64,7 +65,7 @@ std::string SourceName(const std::string& path) {
   while (name.size() > 1 && name.back() == '/') name.pop_back();
   const std::size_t slash = name.rfind('/');
   if (slash != std::string::npos && name.size() > 1) name = name.substr(slash + 1);
-  return OneLine(name);
+  return LeadingCharacters(OneLine(name), kLongestSourceName);
 }
 
 std::string ObservationFileText(const std::vector<ImportedMeasure>& measures) {

@@ -38,7 +38,8 @@ ImportedPairInfo PairInfoOfWdsImport(const WdsImport& import, const std::string&
 // The name of an imported file as pair.txt's key "source" records it: the
 // last part of its path (so that pair.txt does not depend on where the
 // import ran), with a control character, and in a name that is not UTF-8
-// every byte above 127, written as \xNN.
+// every byte above 127, written as \xNN; cut after kLongestSourceName
+// characters.
 std::string SourceName(const std::string& path);
 
 // input.txt: one line "epoch theta rho" per measure, the numbers as the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "imports/imported_measures.hpp"
 #include "text/csv_records.hpp"
 #include "text/shown_text.hpp"
 #include "text/text_lines.hpp"
@@ -88,6 +89,10 @@ std::vector<std::string> BlankFields(std::string_view line) {
   }
 }
 
+// The rows kept at most: a header, the most measure lines, and one more
+// that tells there are more.
+constexpr std::size_t kMostRows = kMostImportedLines + 2;
+
 // Fields separated by tabs, each without the blanks around it.
 std::vector<std::string> TabFields(std::string_view line) {
   std::vector<std::string> fields;
@@ -101,7 +106,7 @@ std::vector<std::string> TabFields(std::string_view line) {
 }
 
 // The rows of the table, without blank lines and comments, separated as
-// the first of its lines says.
+// the first of its lines says. At most kMostRows.
 std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
   const auto lines = ContentLines(bytes);
   std::vector<Row> rows;
@@ -114,8 +119,10 @@ std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
     // Tabs separate the fields when they split the first line into the
     // three columns a table needs at least; else they count as blanks.
     const bool tabs = TabFields(top).size() >= 3;
-    for (const auto& [number, line] : lines)
+    for (const auto& [number, line] : lines) {
+      if (rows.size() >= kMostRows) break;
       rows.push_back({number, tabs ? TabFields(line) : BlankFields(line)});
+    }
     return rows;
   }
   // Comment lines emptied (their line ends kept, so that lines keep their
@@ -128,10 +135,17 @@ std::vector<Row> RowsOf(const std::string& name, std::string_view bytes) {
                 ' ');
     start = end + 1;
   }
-  for (CsvRecord& record : ReadCsvRecords(name, text, true, separator)) {
+  // Blank and comment lines are records too: a header and the most lines,
+  // and as many of those again, are read at most.
+  const auto most = static_cast<std::size_t>(2 * (kMostImportedLines + 1));
+  std::vector<CsvRecord> records = ReadCsvRecords(name, text, true, separator, most + 1);
+  for (CsvRecord& record : records) {
     if (record.fields.size() == 1 && record.fields[0].empty()) continue;
+    if (rows.size() >= kMostRows) break;
     rows.push_back({record.line, std::move(record.fields)});
   }
+  if (records.size() > most && rows.size() < kMostRows)
+    StopOnTooManyImportedLines(name, records.back().line);
   return rows;
 }
 
@@ -368,6 +382,8 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
   for (std::size_t k = first; k < rows.size(); ++k) {
     const long number = rows[k].line;
     const std::vector<std::string>& fields = rows[k].fields;
+    if (k - first >= static_cast<std::size_t>(kMostImportedLines))
+      StopOnTooManyImportedLines(name, number);
     ++result.linesRead;
     if (fields.size() < needed)
       StopOnDataLine(name, number,
@@ -411,6 +427,7 @@ MeasureImport ParseMeasureTable(const std::string& name, std::string_view bytes,
     if (places.reference != std::string::npos && places.reference < fields.size() &&
         !IsMissing(fields[places.reference]))
       m.reference = fields[places.reference];
+    StopBeyondWhatARunReads(result, number);
     result.used.push_back(std::move(m));
   }
   StopUnlessMeasuresUsed(result);

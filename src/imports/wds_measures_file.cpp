@@ -470,6 +470,7 @@ WdsImport ImportWdsMeasures(const WdsMeasuresFile& file, const WdsSelection& sel
       skip(SkipReason::kFlagExcluded, std::string(1, flags[excluded]));
       continue;
     }
+    StopBeyondWhatARunReads(result.measures, m.line);
     ImportedMeasure measure =
         MakeImportedMeasure(file.name, m.line, m.epoch, m.theta, m.rho, kLayoutHint);
     measure.technique = m.technique;

@@ -1,5 +1,7 @@
 #include "pair/observation_scan.hpp"
 
+#include <limits>
+
 #include "platform/text_reader.hpp"
 
 namespace {
@@ -12,6 +14,7 @@ class Scanner {
   explicit Scanner(std::string_view text) : text_(text) {}
 
   bool AtEnd() const { return pos_ >= text_.size(); }
+  long line() const { return line_; }
 
   // The next token, after the separators before it; not found at the end.
   ScannedNumber NextNumber() {
@@ -21,9 +24,12 @@ class Scanner {
     number.line = line_;
     const std::size_t start = pos_;
     while (!AtEnd() && static_cast<unsigned char>(text_[pos_]) > 32) Advance();
-    number.text = std::string(text_.substr(start, pos_ - start));
-    number.valid = ParseDecimalReal(number.text, &number.value);
+    const std::string_view token = text_.substr(start, pos_ - start);
+    number.valid = ParseDecimalReal(token, &number.value);
     if (!number.valid) number.value = 0;
+    number.text = token.size() <= kLongestScannedToken
+                      ? std::string(token)
+                      : std::string(token.substr(0, kLongestScannedToken - 3)) + "...";
     return number;
   }
 
@@ -50,9 +56,18 @@ class Scanner {
 }  // namespace
 
 std::vector<ScannedMeasure> ScanObservationText(std::string_view text) {
-  std::vector<ScannedMeasure> measures;
+  return ScanObservationText(text, std::numeric_limits<std::size_t>::max()).measures;
+}
+
+BoundedObservationScan ScanObservationText(std::string_view text, std::size_t most) {
+  BoundedObservationScan scan;
+  std::vector<ScannedMeasure>& measures = scan.measures;
   Scanner scanner(text);
   while (!scanner.AtEnd()) {
+    if (measures.size() >= most) {
+      scan.lineBeyond = scanner.line();
+      break;
+    }
     ScannedMeasure m;
     for (ScannedNumber& number : m.numbers) {
       number = scanner.NextNumber();
@@ -61,5 +76,5 @@ std::vector<ScannedMeasure> ScanObservationText(std::string_view text) {
     scanner.SkipLine();
     measures.push_back(std::move(m));
   }
-  return measures;
+  return scan;
 }

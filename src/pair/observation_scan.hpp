@@ -14,7 +14,10 @@
 
 // One number of a measure.
 struct ScannedNumber {
-  std::string text;    // the token; empty when sought at the end of the file
+  // The token; empty when sought at the end of the file. A token of more
+  // than kLongestScannedToken bytes keeps its first ones and "..." (valid
+  // and value are of the whole token).
+  std::string text;
   long line = 0;       // the line it starts on (from 1); 0 when not found
   bool valid = false;  // a number of the reader's grammar (false when not found)
   Extended value = 0;  // its value when valid; 0 otherwise (as the reader reads a missing one)
@@ -30,9 +33,23 @@ struct ScannedMeasure {
   int found = 0;
 };
 
+inline constexpr std::size_t kLongestScannedToken = 80;
+
 // The measures of an observation text.
 //   text  as the normaliser leaves it: a line ends at a carriage return (with
 //         a line feed after it belonging to the line end); every other byte up
 //         to code 32 separates tokens
 // Returns one measure per measure the reader counts, in file order.
 std::vector<ScannedMeasure> ScanObservationText(std::string_view text);
+
+// The measures of an observation text up to the `most`-th, so that what is
+// kept is bounded whatever the file's size.
+//   text  as for ScanObservationText
+//   most  the most measures taken
+// Returns them, and the line on which measure most + 1 starts (0 when the
+// text holds no more).
+struct BoundedObservationScan {
+  std::vector<ScannedMeasure> measures;
+  long lineBeyond = 0;
+};
+BoundedObservationScan ScanObservationText(std::string_view text, std::size_t most);

@@ -1,8 +1,11 @@
 #include "pair/pair_info.hpp"
 
+#include <sys/stat.h>
+
 #include <map>
 #include <vector>
 
+#include "text/output_text.hpp"
 #include "text/shown_text.hpp"
 #include "text/text_lines.hpp"
 #include "text/utf8_text.hpp"
@@ -49,11 +52,19 @@ std::vector<std::string_view> Words(std::string_view s) {
   }
 }
 
-// Text: UTF-8 without control characters.
-std::string TextValue(std::string_view value, const LineFault& fault) {
+// Text (of a line known to be UTF-8): no control character, nothing that
+// OutputText would change, and at most `longest` characters.
+std::string TextValue(std::string_view value, std::size_t longest, const char* what,
+                      const LineFault& fault) {
   for (char c : value)
     if (static_cast<unsigned char>(c) < 32 || c == 127)
       fault.Fail("the value holds a control character");
+  if (OutputText(value) != value)
+    fault.Fail("the value holds a control character (U+0080 ... U+009F) or a noncharacter "
+               "(U+FFFE, U+FFFF): " + ShownText(value));
+  if (const std::size_t n = CharacterCount(value); n > longest)
+    fault.Fail(std::string(what) + " is at most " + std::to_string(longest) + " characters, not " +
+               std::to_string(n));
   return std::string(value);
 }
 
@@ -181,7 +192,9 @@ std::optional<Parallax> ParseParallax(std::string_view text) {
     ok = ParseDecimalReal(words[0], &p.value) && ParseDecimalReal(words[2], &error);
     p.error = error;
   }
-  if (!ok || !(p.value > 0) || error < 0) return std::nullopt;
+  if (!ok || !(p.value >= kSmallestParallax && p.value <= kLargestParallax) ||
+      !(error >= 0 && error <= kLargestParallax))
+    return std::nullopt;
   return p;
 }
 
@@ -282,11 +295,11 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     const std::string_view key = Trimmed(content.substr(0, eq));
     const std::string_view value = Trimmed(content.substr(eq + 1));
     if (const auto previous = seen.find(key); previous != seen.end())
-      fault.Fail("\"" + std::string(key) + "\" is given again (first on line " +
+      fault.Fail(ShownText(key) + " is given again (first on line " +
                  std::to_string(previous->second) + ")");
-    if (value.empty()) fault.Fail("\"" + std::string(key) + "\" has no value");
+    if (value.empty()) fault.Fail(ShownText(key) + " has no value");
     if (key == "name") {
-      info.name = TextValue(value, fault);
+      info.name = TextValue(value, kLongestName, "a name", fault);
     } else if (key == "wds") {
       info.wds = WdsValue(value, fault);
     } else if (key == "discoverer") {
@@ -307,7 +320,7 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
     } else if (key == "reference") {
       info.reference = AsciiField(value, kLongestReference, false, "a reference code", fault);
     } else if (key == "source") {
-      info.source = TextValue(value, fault);
+      info.source = TextValue(value, kLongestSourceName, "a source", fault);
     } else if (IsOrbitParameterKey(key, "start_")) {
       info.startValues[std::string(key.substr(6))] = NumberValue(key, value, fault);
     } else if (IsOrbitParameterKey(key, "published_")) {
@@ -329,6 +342,15 @@ PairInfo ParsePairInfo(const std::string& name, std::string_view bytes) {
 
 PairInfo ReadPairInfo(const PairFolder& folder) {
   const std::string path = folder.PathOf(kPairInfoFileName);
+  // Refused before it is read: a file far beyond what its keys can hold
+  // would take memory for nothing.
+  if (const std::optional<ByteReader> file = ByteReader::OpenIfExists(path)) {
+    struct stat facts {};
+    if (fstat(file->descriptor(), &facts) == 0 && facts.st_size > kLargestPairInfo)
+      StopRun(RunErrorCode::kDataError,
+              path + " holds " + std::to_string(facts.st_size) +
+                  " bytes; a pair.txt holds at most " + std::to_string(kLargestPairInfo));
+  }
   const std::optional<std::string> bytes = ReadAllBytesIfExists(path);
   if (!bytes) {
     PairInfo none;

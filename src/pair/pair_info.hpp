@@ -15,7 +15,8 @@
 // line whose first non-blank character is "#" is a comment, a blank line is
 // ignored; lines end with LF, CR LF or CR. The file is UTF-8 text. Keys
 // (each at most once):
-//   name        the pair's name for titles, any text (e.g. "GJ 765.2")
+//   name        the pair's name for titles, any text (e.g. "GJ 765.2") of at
+//               most 200 characters (kLongestName)
 //   wds         WDS designation, 5 digits, a sign, 4 digits ("19464+3344")
 //   discoverer  discoverer designation, printable ASCII, at most 14
 //               characters ("BU  137AB")
@@ -27,10 +28,12 @@
 //   dec         declination J2000: "+dd mm ss.s" or "+dd:mm:ss.s" (sign
 //               optional, "+" when absent), or decimal degrees in [-90, 90]
 //   parallax    mas, "33.0", "33.0 +- 1.2" or "33.0 ± 1.2", optionally
-//               followed by "mas"; the parallax > 0, its error >= 0
+//               followed by "mas"; the parallax 0.001 ... 10000, its error
+//               0 ... 10000 (see ParseParallax)
 //   reference   the reference code of a catalogue line, 1 to 8 printable
 //               ASCII characters without blanks ("Doc2007d")
-//   source      the file the measures were imported from, any text
+//   source      the file the measures were imported from, any text of at
+//               most 255 characters (kLongestSourceName)
 //   start_NAME  a start value of the local fit for the orbital parameter
 //               NAME, a decimal number in the parameter's unit: NAME one of
 //               P (yr), T (yr), e, a (arcsec), i, Node, omega (deg), K1, K2,
@@ -39,6 +42,8 @@
 //   magnitudes  the two components' apparent magnitudes, "m1 m2"
 //   bolometric_corrections  their bolometric corrections, "BC1 BC2" (mag;
 //               M_bol = M - BC, see the dynamical parallax)
+// Texts hold no control character (U+0000 ... U+001F, U+007F ... U+009F)
+// and neither U+FFFE nor U+FFFF.
 // An unknown key, a key given twice, a line without "=", an empty or
 // invalid value, a byte-order mark and bytes that are not UTF-8 stop the
 // run with the data error, naming the file and the line.
@@ -74,16 +79,23 @@ struct PairInfo {
 inline constexpr const char* kPairOrbitParameterNames[] = {"P",    "T",     "e",  "a",  "i",
                                                            "Node", "omega", "K1", "K2", "V0"};
 
-// A parallax as pair.txt and the command line write it: mas above 0,
-// optionally followed by "+-" or "±" and its error (>= 0), with or without
+// The bounds of a parallax and its error, mas: the nearest star has less
+// than a second of arc, and below a microsecond of arc the mass sum of an
+// orbit would no longer be a finite number.
+inline constexpr Extended kSmallestParallax = 0.001L;
+inline constexpr Extended kLargestParallax = 10000;
+
+// A parallax as pair.txt and the command line write it: mas above 0
+// (kSmallestParallax ... kLargestParallax), optionally followed by "+-" or
+// "±" and its error (0 ... kLargestParallax), with or without
 // blanks between ("33.0", "33.0 +- 1.2", "33.0±1.2"), optionally followed
 // by the word "mas". Nothing for anything else.
 std::optional<Parallax> ParseParallax(std::string_view text);
 
 // What a parallax must look like, for messages.
 inline constexpr const char* kParallaxForm =
-    "a parallax is a number of mas above 0, optionally with \"+-\" or \"\xC2\xB1\" and its "
-    "error (\"33.0 +- 1.2\")";
+    "a parallax is a number of mas above 0 (0.001 ... 10000), optionally with \"+-\" or "
+    "\"\xC2\xB1\" and its error (0 ... 10000) (\"33.0 +- 1.2\")";
 
 // Reads pair.txt from its bytes.
 //   name   the file's name, used in messages
@@ -92,8 +104,13 @@ inline constexpr const char* kParallaxForm =
 // described above.
 PairInfo ParsePairInfo(const std::string& name, std::string_view bytes);
 
+// The most bytes of a pair.txt (its keys and the comments of published
+// orbits an import writes take a few thousand).
+inline constexpr long kLargestPairInfo = 1 << 20;
+
 // pair.txt of the folder; a folder without one gives present = false and
-// no fields. A file that cannot be read stops the run with its
+// no fields; one of more than kLargestPairInfo bytes stops the run with the
+// data error. A file that cannot be read stops the run with its
 // input/output error.
 PairInfo ReadPairInfo(const PairFolder& folder);
 

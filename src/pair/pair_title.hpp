@@ -11,5 +11,7 @@
 // these (or without pair.txt) the name of the pair's folder ("gj765.2").
 //   info    from ReadPairInfo
 //   folder  the pair's folder
-// Returns the text as it stands, unescaped (any text pair.txt holds).
+// Returns the text under the rule of the outputs (OutputText: a folder's
+// name that is not UTF-8 read as Latin-1, control characters as \xNN),
+// not yet escaped for markup.
 std::string PairTitle(const PairInfo& info, const PairFolder& folder);

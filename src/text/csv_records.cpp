@@ -16,11 +16,11 @@ std::size_t LineEndAt(std::string_view bytes, std::size_t pos) {
 }  // namespace
 
 std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view bytes,
-                                      bool trimBlanks, char separator) {
+                                      bool trimBlanks, char separator, std::size_t mostRecords) {
   std::vector<CsvRecord> records;
   std::size_t pos = 0;
   long line = 1;
-  while (pos < bytes.size()) {
+  while (pos < bytes.size() && records.size() < mostRecords) {
     CsvRecord record;
     record.line = line;
     while (true) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,8 @@ struct CsvRecord {
 // one empty field. A quote that does not end, and text between a closing
 // quote and the next comma, stop the run with the data error naming the
 // file and the line.
+//   mostRecords  the records read at most; the rest of the text is not
+//                looked at (so that what is kept is bounded)
 std::vector<CsvRecord> ReadCsvRecords(const std::string& name, std::string_view bytes,
-                                      bool trimBlanks, char separator = ',');
+                                      bool trimBlanks, char separator = ',',
+                                      std::size_t mostRecords = SIZE_MAX);

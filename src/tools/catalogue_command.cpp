@@ -98,7 +98,7 @@ SubcommandAction AddCatalogueOptions(CLI::App& command) {
       .add_option("--from", o->from,
                   "First year of the ephemeris of --format circular (default: the year after "
                   "the last observation)")
-      ->check(RealNumber())
+      ->check(YearNumber())
       ->type_name("YEAR");
   AddFormatOption(command, o->format, {"catalogue", "circular", "json"},
                   "catalogue (the catalogue line), circular (the circulars' two lines) or json");

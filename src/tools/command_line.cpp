@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/result_file.hpp"
+#include "text/output_text.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
 #include "tools/pair_output_guard.hpp"
@@ -92,7 +93,24 @@ void WriteResult(const std::string& path, std::string_view result) {
   }
 }
 
-int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::string& version) {
+namespace {
+
+// A message as the terminal is to show it: each of its lines under the rule
+// of the outputs, so that no byte of a name or an argument (an escape
+// sequence) reaches the terminal as it is.
+std::string ShownMessage(const std::string& message) {
+  std::string shown;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = message.find('\n', start);
+    shown += OutputText(std::string_view(message).substr(start, end - start));
+    if (end == std::string::npos) return shown;
+    shown += '\n';
+    start = end + 1;
+  }
+}
+
+int RunCommand(const std::vector<std::string>& arguments, const std::string& version) {
   CLI::App app("Companion of orbit: works on the folder of one pair after (or before) a run.",
                kProgram);
   app.set_version_flag("--version", version, "Print the version and exit");
@@ -144,4 +162,14 @@ int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::st
     return status;
   }
   StopOnUsage("no subcommand given", std::string(kProgram) + " --help");
+}
+
+}  // namespace
+
+int RunToolsCommandLine(const std::vector<std::string>& arguments, const std::string& version) {
+  try {
+    return RunCommand(arguments, version);
+  } catch (const RunStop& stop) {
+    throw RunStop(stop.status(), ShownMessage(stop.message()));
+  }
 }

@@ -14,10 +14,12 @@
 #include "ephemeris/ephemeris_json.hpp"
 #include "ephemeris/ephemeris_listing.hpp"
 #include "platform/directory_lock.hpp"
+#include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
 #include "posterior/posterior_ephemeris.hpp"
 #include "posterior/posterior_file.hpp"
+#include "text/output_text.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -41,8 +43,10 @@ struct EphemerisOptions {
 CLI::Validator EquinoxValue() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
-        if (text == "date" || RealNumber()(text).empty()) return {};
-        return "the equinox is \"date\" or a year, not \"" + text + "\"";
+        if (text == "date" || YearNumber()(text).empty()) return {};
+        return "the equinox is \"date\" or a year within " +
+               FormatTrimmedFixed(kEarliestOptionYear, 0) + " ... " +
+               FormatTrimmedFixed(kLatestOptionYear, 0) + ", not \"" + text + "\"";
       },
       "");
 }
@@ -122,15 +126,15 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
   AddStrictCatalogueOption(command, o->catalogue, catalogue);
   command.get_option("--directory")->excludes(catalogue);
   command.add_option("--from", o->from, "First epoch, years (with --to)")
-      ->check(RealNumber())
+      ->check(YearNumber())
       ->type_name("YEAR");
-  command.add_option("--to", o->to, "Last epoch, years")->check(RealNumber())->type_name("YEAR");
+  command.add_option("--to", o->to, "Last epoch, years")->check(YearNumber())->type_name("YEAR");
   command.add_option("--step", o->step, "Years between epochs (default 1)")
-      ->check(RealNumber())
+      ->check(RealWithin(0, kLongestOptionStep, "a step of years"))
       ->type_name("YEARS");
   command.add_option("--epochs", o->epochs, "The epochs, years, separated by commas")
       ->delimiter(',')
-      ->check(RealNumber())
+      ->check(YearNumber())
       ->type_name("YEAR,...")
       ->excludes("--from")
       ->excludes("--to")
@@ -172,7 +176,7 @@ SubcommandAction AddEphemerisOptions(CLI::App& command) {
     if (o->format == "catalogue" || o->format == "circular")
       for (const OrbitEphemeris& e : result)
         if (e.ephemeris.equinox == EquinoxReference::kOfOrbit)
-          WriteToStandardError(e.orbit.name + ": note: " + EquinoxSentence(e));
+          WriteToStandardError(OutputText(e.orbit.name) + ": note: " + EquinoxSentence(e));
     WriteResult(o->output, o->posterior ? PosteriorFormatted(*o, result.front())
                                         : Formatted(o->format, result));
     return skipped > 0 ? kStatusWarnings : 0;

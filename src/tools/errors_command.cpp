@@ -23,6 +23,7 @@
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
 #include "platform/progress_line.hpp"
+#include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
@@ -132,7 +133,7 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
       ->check(CLI::Range(0L, 100000000L).description(""));
   command.add_option("--seed", request->seed, "Seed of the Monte Carlo data sets (default 0)")
       ->type_name("S")
-      ->check(CLI::NonNegativeNumber.description(""));
+      ->check(WholeNumber64("a seed"));
   command.add_flag("--gaussian", request->gaussian,
                    "Monte Carlo noise: Gaussian of the error of unit weight, not the residuals");
   command
@@ -147,7 +148,8 @@ SubcommandAction AddErrorsOptions(CLI::App& command) {
       ->type_name("MAS[+-ERR]")
       ->check(CLI::Validator(
           [](std::string& text) {
-            return ParseParallax(text) ? std::string() : std::string(kParallaxForm);
+            return ParseParallax(text) ? std::string()
+                                       : std::string(kParallaxForm) + ", not \"" + text + "\"";
           },
           ""));
   AddFitOptions(command, request->fit);

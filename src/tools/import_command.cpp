@@ -5,6 +5,7 @@
 
 #include "imports/measure_table.hpp"
 #include "pair/pair_folder.hpp"
+#include "text/output_text.hpp"
 #include "text/utf8_text.hpp"
 #include "imports/wds_measures_file.hpp"
 #include "imports/import_report.hpp"
@@ -55,7 +56,14 @@ void AddCommonOptions(CLI::App& source, ImportOptions& o) {
             for (char c : name)
               if (static_cast<unsigned char>(c) < 32 || c == 127)
                 return "a name holds no control character";
-            return IsUtf8(name) ? "" : "a name is UTF-8 text";
+            if (!IsUtf8(name)) return "a name is UTF-8 text";
+            if (OutputText(name) != name)
+              return "a name holds no control character (U+0080 ... U+009F) and neither U+FFFE "
+                     "nor U+FFFF";
+            if (CharacterCount(name) > kLongestName)
+              return "a name is at most " + std::to_string(kLongestName) + " characters, not " +
+                     std::to_string(CharacterCount(name));
+            return "";
           },
           "");
   source.add_flag("--no-weights", o.noWeights,

@@ -1,6 +1,11 @@
 #include "tools/option_values.hpp"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+
 #include "pair/pair_info.hpp"
+#include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/text_reader.hpp"
@@ -27,6 +32,37 @@ CLI::Validator RealNumber() {
         return ParseDecimalReal(text, &value);
       },
       "a decimal number is expected");
+}
+
+CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& what) {
+  const std::string range =
+      FormatTrimmedFixed(lowest, 6) + " ... " + FormatTrimmedFixed(highest, 6);
+  return CLI::Validator(
+      [lowest, highest, what, range](std::string& text) -> std::string {
+        Extended value = 0;
+        if (!ParseDecimalReal(text, &value))
+          return "a decimal number is expected, not \"" + text + "\"";
+        if (value >= lowest && value <= highest) return {};
+        return what + " is a decimal number within " + range + ", not \"" + text + "\"";
+      },
+      "");
+}
+
+CLI::Validator YearNumber() { return RealWithin(kEarliestOptionYear, kLatestOptionYear, "a year"); }
+
+CLI::Validator WholeNumber64(const std::string& what) {
+  return CLI::Validator(
+      [what](std::string& text) -> std::string {
+        std::uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        const bool digits =
+            !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && error == std::errc() && stop == end) return {};
+        return what + " is a whole number 0 ... " +
+               std::to_string(std::numeric_limits<std::uint64_t>::max()) + ", not \"" + text + "\"";
+      },
+      "");
 }
 
 CLI::Validator RightAscension() {
@@ -65,7 +101,7 @@ CLI::Option* AddCatalogueLineOption(CLI::App& command, CatalogueChoice& choice) 
       .add_option("--line", choice.line,
                   "Only the orbit on line N of the --catalogue-line file (from 1)")
       ->type_name("N")
-      ->check(CLI::PositiveNumber.description(""))
+      ->check(CLI::Range(1L, 100000000L).description(""))
       ->needs(file);
   return file;
 }

@@ -14,6 +14,27 @@
 
 // A decimal number as the measures are written ("2027", "2027.5", "1e3").
 CLI::Validator RealNumber();
+
+// The bounds of option values, so that every value a computation gets
+// gives finite results that the columns of the outputs hold.
+//   years (epochs, equinoxes, the first year of the circulars)
+inline constexpr Extended kEarliestOptionYear = -9999;
+inline constexpr Extended kLatestOptionYear = 9999;
+//   years between epochs: at most the span of the years
+inline constexpr Extended kLongestOptionStep = kLatestOptionYear - kEarliestOptionYear;
+//   the wall time of a run, seconds (more than 31 years)
+inline constexpr Extended kLongestRunSeconds = 1e9L;
+
+// A decimal number (RealNumber, and its message for a text that is none)
+// within lowest ... highest; otherwise the message names what it is ("a year is a decimal number
+// within -9999 ... 9999, not \"1e4000\"").
+CLI::Validator RealWithin(Extended lowest, Extended highest, const std::string& what);
+// A year within kEarliestOptionYear ... kLatestOptionYear.
+CLI::Validator YearNumber();
+
+// A whole number 0 ... 2^64 - 1 in decimal digits, as a seed is given;
+// anything else (a sign, more digits) is refused naming the range.
+CLI::Validator WholeNumber64(const std::string& what);
 // A right ascension or declination in the forms of pair.txt.
 CLI::Validator RightAscension();
 CLI::Validator Declination();

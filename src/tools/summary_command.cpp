@@ -9,6 +9,7 @@
 #include "platform/directory_lock.hpp"
 #include "platform/run_error.hpp"
 #include "platform/text_reader.hpp"
+#include "text/output_text.hpp"
 #include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
@@ -45,9 +46,14 @@ SubcommandAction AddSummaryOptions(CLI::App& command) {
       ->check(CLI::Range(0, 255));
   command.add_option("--run-seconds", o->seconds, "The wall time of the run")
       ->type_name("SECONDS")
-      ->check(RealNumber());
+      ->check(RealWithin(0, kLongestRunSeconds, "a wall time in seconds"));
   command.add_option("--run-message", o->message, "What the run wrote when it failed")
-      ->type_name("TEXT");
+      ->type_name("TEXT")
+      ->check([](const std::string& text) -> std::string {
+        if (CharacterCount(text) <= kLongestRunMessage) return {};
+        return "a run's message is at most " + std::to_string(kLongestRunMessage) +
+               " characters, not " + std::to_string(CharacterCount(text));
+      });
   CLI::Option* header =
       command.add_flag("--header", o->headerOnly, "Write only the CSV header line");
   command.add_flag("--no-header", o->noHeader, "Write the CSV line of the pair without the header")

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "catalogue/summary_csv.hpp"
 #include "platform/run_error.hpp"
 #include "support/files.hpp"
 #include "support/run_stop.hpp"
@@ -77,6 +78,44 @@ TEST(BatchIndex, OnlyAPageOfACompletePairInItsFolderIsLinked) {
   ASSERT_EQ(entries.size(), 5u);
   const bool kLinked[] = {true, false, false, false, false};
   for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(entries[k].hasPage, kLinked[k]) << entries[k].name;
+}
+
+TEST(BatchIndex, TheSummaryOfHostileTextsReadsBackAndLinksItsFolder) {
+  const TempDir pairs;
+  const std::string latin1 = "-x\xE9y";  // a name that is not UTF-8, starting as an option
+  std::filesystem::create_directory(pairs.File(latin1));
+  WriteFileBytes(pairs.File(latin1 + "/orbit.html"), "");
+  PairSummary summary;
+  summary.name = "=HYPERLINK(\"http://x\",\"y\")";
+  summary.directory = latin1;
+  summary.state = SummaryState::kComplete;
+  summary.message = "'@\x1B]0;t\x07";
+  const std::string csv = SummaryCsvHeader() + SummaryCsvLine(summary);
+  EXPECT_EQ(csv.find('\x1B'), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\"'=HYPERLINK("), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",'-x\xC3\xA9y,"), std::string::npos) << csv;
+  WriteFileBytes(pairs.File("summary.csv"), csv);
+  const std::vector<BatchIndexEntry> entries = ReadBatchIndex(pairs.path());
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, summary.name);
+  EXPECT_EQ(entries[0].message, "'@\\x1B]0;t\\x07");
+  EXPECT_EQ(entries[0].directory, latin1);  // the folder's own bytes, to link to
+  EXPECT_TRUE(entries[0].hasPage);
+
+  // Control characters and noncharacters, shown as \xNN, name their folder too.
+  for (const std::string folder : {"t\x1B]0;x\x07", "n\xEF\xBF\xBE", "x\xE9\x01"}) {
+    std::filesystem::create_directory(pairs.File(folder));
+    WriteFileBytes(pairs.File(folder + "/orbit.html"), "");
+    PairSummary shown;
+    shown.name = "n";
+    shown.directory = folder;
+    shown.state = SummaryState::kComplete;
+    WriteFileBytes(pairs.File("summary.csv"), SummaryCsvHeader() + SummaryCsvLine(shown));
+    const std::vector<BatchIndexEntry> linked = ReadBatchIndex(pairs.path());
+    ASSERT_EQ(linked.size(), 1u);
+    EXPECT_EQ(linked[0].directory, folder);
+    EXPECT_TRUE(linked[0].hasPage) << folder;
+  }
 }
 
 }  // namespace

@@ -122,6 +122,31 @@ TEST(PairInfo, NoFileIsNoInformation) {
   EXPECT_EQ(ReadPairInfo(PairFolder{dir.path()}).name.value(), "x");
 }
 
+TEST(PairInfo, TextsUpToTheirLongest) {
+  std::string name;
+  for (int k = 0; k < 200; ++k) name += "\xCE\xB1";  // 200 characters, 400 bytes
+  const std::string source(255, 's');
+  const PairInfo info = ParsePairInfo("pair.txt", "name = " + name + "\nsource = " + source);
+  EXPECT_EQ(info.name.value(), name);
+  EXPECT_EQ(info.source.value(), source);
+}
+
+TEST(PairInfo, AFileBeyondItsLargestIsRefusedUnread) {
+  TempDir dir;
+  // A name line and comments up to the largest size is read.
+  std::string text = "name = x\n";
+  text += std::string(static_cast<std::size_t>(kLargestPairInfo) - text.size() - 1, '#') + "\n";
+  WriteFileBytes(dir.File("pair.txt"), text);
+  EXPECT_EQ(ReadPairInfo(PairFolder{dir.path()}).name.value(), "x");
+  WriteFileBytes(dir.File("pair.txt"), text + "\n");
+  const std::optional<RecordedStop> stop =
+      RunRecorded([&] { ReadPairInfo(PairFolder{dir.path()}); });
+  ASSERT_TRUE(stop.has_value());
+  EXPECT_EQ(stop->status, 65);
+  EXPECT_EQ(stop->message, "Runtime error 65: data error: " + dir.File("pair.txt") +
+                               " holds 1048577 bytes; a pair.txt holds at most 1048576");
+}
+
 TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
   const struct {
     std::string bytes;
@@ -143,6 +168,13 @@ TEST(PairInfo, StopsOnAnyBadLineNamingIt) {
       {"name = a\r\n\r\nname = b", "pair.txt, line 3: \"name\" is given again (first on line 1)"},
       {"just a name", "pair.txt, line 1: expected \"key = value\", found \"just a name\""},
       {"wds =  ", "pair.txt, line 1: \"wds\" has no value"},
+      // A key is shown escaped: no byte of it reaches a terminal as it is.
+      {"\x1B]0;t\x07 =", "pair.txt, line 1: \"\\x1B]0;t\\x07\" has no value"},
+      {"name = \xC2\x85", "line 1: the value holds a control character (U+0080 ... U+009F)"},
+      {"name = a\xEF\xBF\xBE", "noncharacter (U+FFFE, U+FFFF): \"a\\xEF\\xBF\\xBE\""},
+      {"source = \xEF\xBF\xBF", "noncharacter"},
+      {"name = " + std::string(201, 'a'), "line 1: a name is at most 200 characters, not 201"},
+      {"source = " + std::string(256, 'a'), "a source is at most 255 characters, not 256"},
       {"wds = 19464 3344", "pair.txt, line 1: a WDS designation is 5 digits, a sign and 4 digits"},
       {"wds = 1946+3344", "a WDS designation"},
       {"discoverer = ABCDEFGHIJKLMNO", "a discoverer designation is 1 to 14 printable ASCII"},

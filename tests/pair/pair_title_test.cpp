@@ -28,4 +28,17 @@ TEST(PairTitle, TheNameTheDesignationsOrTheFolder) {
   }
 }
 
+TEST(PairTitle, AFolderNameOfAnyBytesUnderTheRuleOfTheOutputs) {
+  const struct {
+    const char* folder;
+    const char* title;
+  } kCases[] = {
+      {"x\xE9y", "x\xC3\xA9y"},             // not UTF-8: read as Latin-1
+      {"a\x1B]0;t\x07", "a\\x1B]0;t\\x07"},  // a terminal's escape shown escaped
+      {"n\xEF\xBF\xBE", "n\\xEF\\xBF\\xBE"},  // U+FFFE
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(PairTitle(PairInfo{}, PairFolder{std::string("/p/") + c.folder}), c.title);
+}
+
 }  // namespace

@@ -322,8 +322,9 @@ check_equal "and nothing in the previous folder" input.txt "$(ls elsewhere/synth
 status=0
 batch dash --force >dash.out 2>&1 || status=$?
 check_equal "a batch of \"-\" and \"-x\"" 0 "$status"
-check "the summary names \"-\"" grep -q '^-,-,' dash/summary.csv
-check "and \"-x\"" grep -q '^-x,-x,' dash/summary.csv
+# A text field starting with "-" is marked with a leading ' for spreadsheets.
+check "the summary names \"-\"" grep -q "^'-,'-," dash/summary.csv
+check "and \"-x\"" grep -q "^'-x,'-x," dash/summary.csv
 check "-x's page is there" test -s dash/-x/orbit.html
 mv dash ./-weird
 status=0

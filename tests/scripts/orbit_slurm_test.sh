@@ -139,7 +139,7 @@ for dir in 'per%A%cent' '100%%'; do
   check "the task wrote its output in $dir/slurm" test -s "$dir/slurm/task-${job}_1.out"
   check "the pair \"-\" ran in its folder" \
     cmp -s "$dir/-/output.txt" "$SOURCE/tests/golden/synthetic-exact/output.txt"
-  check "the summary of $dir" grep -q '^-,-,' "$dir/summary.csv"
+  check "the summary of $dir" grep -q "^'-,'-," "$dir/summary.csv"
 done
 
 make_pairs 'back\slash' synthetic-exact

@@ -67,6 +67,21 @@ const CheckCase kCases[] = {
      "measure (a run stops here)\n"
      "verdict: 2 warnings in 5 measures\n",
      1},
+    {"a NUL inside a number, which a run reads as a blank",
+     kFour + "1997.789 303.0 0.1" + std::string(1, '\0') + "66\n",
+     "input.txt:4: warning: a control byte (\\x00 at column 19) inside the line: a run reads it "
+     "as a blank between numbers, so one inside a number splits it in two\n"
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
+     1},
+    {"control bytes between the numbers of a line",
+     kFour + "1997.789\x0B"
+             "303.0\x1B 0.166\n",
+     "input.txt:4: warning: 2 control bytes (\\x0B at column 9, \\x1B at column 15) inside the "
+     "line: a run reads it as a blank between numbers, so one inside a number splits it in two\n"
+     "input.txt: note: 4 measures\n" +
+         kNoTables + "verdict: 1 warning in 4 measures\n",
+     1},
     {"a byte-order mark", "\xEF\xBB\xBF" + kFour + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: the file starts with a UTF-8 byte-order mark (bytes EF BB BF); save "
      "it as plain text without one (a run stops here)\n"
@@ -217,13 +232,20 @@ TEST(CheckCommand, MoreMeasuresThanARunCanThin) {
         std::to_string(1900 + i / 100.0) + " 10 " + std::to_string(0.5 + i % 100 / 1000.0) + "\n";
   TempDir dir;
   WriteFileBytes(dir.File("input.txt"), input);
+  // Twice as many again: the check stops where a run stops, with its words.
+  WriteFileBytes(dir.File("input.txt"), input + input + input);
   const ProgramResult r = RunOrbitTools({"check"}, dir.path());
   EXPECT_EQ(r.exitStatus, 1);
-  EXPECT_NE(r.out.find("input.txt: warning: 24951 measures: more than 24950, the most a run can "
-                       "thin (a run stops)\n"),
+  EXPECT_EQ(r.out,
+            "input.txt:24951: warning: more than 24950 observations (observation 24951 starts on "
+            "line 24951); at most 24950 can be thinned to 499 (a run stops here)\n"
+            "verdict: 1 warning in 24950 measures\n");
+  const ProgramResult run = RunOrbit(dir.path());
+  EXPECT_NE((run.out + run.err)
+                .find("input.txt holds more than 24950 observations (observation 24951 "
+                      "starts on line 24951); at most 24950 can be thinned to 499"),
             std::string::npos)
-      << r.out.substr(0, 300);
-  EXPECT_EQ(r.out.find("note:"), std::string::npos);
+      << run.out << run.err;
 }
 
 }  // namespace

@@ -201,8 +201,9 @@ TEST(ErrorsCommand, FoldersItCannotWorkOn) {
        "output.txt: the residuals of the elements or their derivatives are not finite (P = 0?); "
        "a run of orbit writes no such report\n"},
       {"a malformed pair.txt", "pair.txt", "*", "parallax = many\n", 65,
-       "pair.txt, line 1: a parallax is a number of mas above 0, optionally with \"+-\" or "
-       "\"\xC2\xB1\" and its error (\"33.0 +- 1.2\"), not \"many\"\n"},
+       "pair.txt, line 1: a parallax is a number of mas above 0 (0.001 ... 10000), optionally "
+       "with \"+-\" or \"\xC2\xB1\" and its error (0 ... 10000) (\"33.0 +- 1.2\"), not "
+       "\"many\"\n"},
   };
   for (const Case& c : kCases) {
     const ExampleFolder folder("gj765.2");
@@ -266,7 +267,8 @@ TEST(ErrorsCommand, OptionsItCannotTake) {
       {{"errors", "--threads", "0"}, "orbit-tools: --threads: Value 0 not in range 1 to 4096"},
       {{"errors", "--monte-carlo", "many"}, "orbit-tools: --monte-carlo"},
       {{"errors", "--seed", "-1"}, "orbit-tools: --seed"},
-      {{"errors", "--seed", "1.5"}, "orbit-tools: could not convert: --seed"},
+      {{"errors", "--seed", "1.5"},
+       "orbit-tools: --seed: a seed is a whole number 0 ... 18446744073709551615, not \"1.5\""},
   };
   for (const auto& c : kCases) {
     const ProgramResult r = RunOrbitTools(c.args, folder.path());

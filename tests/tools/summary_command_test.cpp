@@ -121,4 +121,35 @@ TEST(SummaryCommand, WhatStopsIt) {
   EXPECT_EQ(status.exitStatus, 64);
 }
 
+TEST(SummaryCommand, HostileTextsReachNeitherTheTerminalNorASpreadsheetAsTheyStand) {
+  TempDir named;
+  CopyExampleFolder("gj765.2", named.path(), true);
+  WriteFileBytes(named.File("pair.txt"), "name = =HYPERLINK(\"http://x\",\"y\")\n");
+  const ProgramResult formula =
+      RunOrbitTools({"summary", "--format", "csv", "--no-header"}, named.path());
+  ASSERT_EQ(formula.exitStatus, 0) << formula.err;
+  const std::vector<std::vector<std::string>> line = ParseCsv(formula.out);
+  ASSERT_EQ(line.size(), 1u);
+  EXPECT_EQ(line[0].at(0), "'=HYPERLINK(\"http://x\",\"y\")");
+  EXPECT_EQ(line[0].at(8), "11.967614209879263");  // P: a number as it stands
+
+  TempDir escaped;
+  CopyExampleFolder("gj765.2", escaped.path(), true);
+  WriteFileBytes(escaped.File("pair.txt"), "name = x\n\x1B]0;t\x07 =\n");
+  for (const char* format : {"csv", "text", "json"}) {
+    const ProgramResult r =
+        RunOrbitTools({"summary", "--format", format, "--run-message", "\x1B[2J"}, escaped.path());
+    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.out.find('\x1B'), std::string::npos) << r.out;
+    // JSON doubles the backslash of the shown byte.
+    const std::string shown = std::string(format) == "json" ? "\\\\x1B[2J" : "\\x1B[2J";
+    EXPECT_NE(r.out.find(shown), std::string::npos) << r.out;
+  }
+  const ProgramResult page = RunOrbitTools({"page"}, escaped.path());
+  EXPECT_EQ(page.exitStatus, 65);
+  EXPECT_EQ(page.err.find('\x1B'), std::string::npos) << page.err;
+  EXPECT_NE(page.err.find("line 2: \"\\x1B]0;t\\x07\" has no value"), std::string::npos)
+      << page.err;
+}
+
 }  // namespace
