@@ -56,7 +56,8 @@ LegendPlace LegendBelow(const PageBox& frame, Extended width) {
 }  // namespace
 
 int OrbitHeadingLines(const OrbitFigure& figure, Extended width) {
-  return (IsNarrowFigure(width) ? 4 : 2) + (figure.orbitSource.empty() ? 0 : 1) +
+  const int elements = IsNarrowFigure(width) ? (figure.measures.empty() ? 3 : 4) : 2;
+  return elements + (figure.orbitSource.empty() ? 0 : 1) +
          (figure.previousPath.empty() ? 0 : 1);
 }
 

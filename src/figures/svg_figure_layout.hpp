@@ -113,8 +113,9 @@ struct OrbitFigureLayout {
 };
 
 // The lines of the orbit figure's heading under its title: the elements on
-// two lines (four in a narrow figure), then one for where an orbit drawn
-// alone is from and one for a previous orbit drawn dashed.
+// two lines (in a narrow figure three, and a fourth for the counts of
+// measures), then one for where an orbit drawn alone is from and one for a
+// previous orbit drawn dashed.
 int OrbitHeadingLines(const OrbitFigure& figure, Extended width);
 
 // The entries of the orbit figure's legend: the measures in use, the

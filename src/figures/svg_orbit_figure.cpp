@@ -61,7 +61,8 @@ std::vector<std::string> ElementLines(const OrbitFigure& figure, bool narrow) {
   }
   std::vector<std::string> lines;
   if (narrow) {
-    lines = {pt, ea, angles, counts};
+    lines = {pt, ea, angles};
+    if (!counts.empty()) lines.push_back(counts);
   } else {
     lines = {pt + sep + ea, angles + (counts.empty() ? "" : sep + counts)};
   }

@@ -340,6 +340,17 @@ TEST(OrbitFigureSvg, TheOrbitOfACatalogueLineAlone) {
     EXPECT_EQ(from.rfind("from ", 0), 0u) << from;
     EXPECT_EQ(from.substr(from.size() - tail.size()), tail);
 
+    // Narrow: the elements on three lines (no counts without measures),
+    // then the source, the frame below them, all within the figure.
+    pugi::xml_document narrow;
+    ASSERT_EQ(ParseDocument(OrbitFigureSvg(figure, orbit.name, kNarrowFigureWidth), narrow), "");
+    const std::vector<pugi::xml_node> narrowLines = ElementsOfClass(narrow, "text", "subtitle");
+    ASSERT_EQ(narrowLines.size(), 4u);
+    EXPECT_EQ(std::string(narrowLines[3].child_value()).rfind("from ", 0), 0u);
+    EXPECT_GT(Number(ElementsOfClass(narrow, "rect", "frame").at(0), "y"),
+              Number(narrowLines[3], "y"));
+    EXPECT_EQ(OutsideTheViewBox(narrow), std::vector<std::string>{});
+
     // The path passes through the ephemeris of the orbit at its own
     // equinox, over a whole period.
     const std::vector<pugi::xml_node> paths = ElementsOfClass(document, "path", "orbit");
