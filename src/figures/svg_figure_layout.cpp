@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 // The common measures of both figures, px.
-constexpr Extended kFigureWidth = 640;
 constexpr Extended kRightMargin = 20;
+constexpr Extended kTickSpacing = 68;  // px along a time or east axis, about
 // Below a frame: the tick labels, the axis title, then the legend.
 constexpr Extended kBelowFrameToLegend = 54;
 constexpr Extended kLegendRowHeight = 18;
@@ -15,14 +16,13 @@ constexpr Extended kBottomMargin = 10;
 
 // The orbit figure.
 constexpr Extended kOrbitLeftMargin = 72;
-constexpr Extended kOrbitTopMargin = 80;  // the title and two lines of elements
+constexpr Extended kFirstHeadingLine = 46;  // px, the baseline under the title
 constexpr Extended kSkyMargin = 0.06L;    // of the larger side of the bounds
 constexpr Extended kFlattestFrame = 0.55L;
 constexpr Extended kTallestFrame = 1.25L;
 
 // The residual figure.
 constexpr Extended kResidualLeftMargin = 80;
-constexpr Extended kResidualTopMargin = 64;
 constexpr Extended kPanelHeight = 170;
 constexpr Extended kPanelGap = 14;
 constexpr Extended kResidualHeadroom = 1.15L;  // of the largest residual shown
@@ -30,7 +30,65 @@ constexpr Extended kOffScaleFactor = 3;        // see LayOutResidualFigure
 constexpr Extended kSmallestResidualRange = 1e-6L;  // arcsec, when all are 0
 constexpr int kMostLabelDecimals = 4;
 
+// Ticks along a side of `length` px: about one per kTickSpacing (8 along
+// the wide figures' frames).
+int TicksAlong(Extended length) {
+  return std::max(3, static_cast<int>(std::lround(length / kTickSpacing)));
+}
+
+int Rows(int entries, Extended width) {
+  const int columns = LegendColumns(width);
+  return (entries + columns - 1) / columns;
+}
+
+constexpr Extended kNarrowLegendMargin = 10;  // px, left and right
+
+LegendPlace LegendBelow(const PageBox& frame, Extended width) {
+  LegendPlace place;
+  place.top = frame.Bottom() + kBelowFrameToLegend;
+  place.columns = LegendColumns(width);
+  place.left = IsNarrowFigure(width) ? kNarrowLegendMargin : frame.left;
+  place.column =
+      (IsNarrowFigure(width) ? width - 2 * kNarrowLegendMargin : frame.width) / place.columns;
+  return place;
+}
+
 }  // namespace
+
+int OrbitHeadingLines(const OrbitFigure& figure, Extended width) {
+  const int elements = IsNarrowFigure(width) ? (figure.measures.empty() ? 3 : 4) : 2;
+  return elements + (figure.orbitSource.empty() ? 0 : 1) +
+         (figure.previousPath.empty() ? 0 : 1);
+}
+
+int OrbitLegendEntries(const OrbitFigure& figure) {
+  const int measures = figure.measures.empty() ? 0 : (figure.excludedCount > 0 ? 3 : 2);
+  return measures + 5 + (figure.previousPath.empty() ? 0 : 1);
+}
+
+Extended OcMagnification(const OrbitFigure& figure, Extended scale) {
+  std::vector<Extended> lengths;
+  for (const FigureMeasure& m : figure.measures)
+    if (m.inUse)
+      lengths.push_back(scale * std::hypot(m.observed.east - m.computed.east,
+                                           m.observed.north - m.computed.north));
+  if (lengths.empty()) return 1;
+  std::sort(lengths.begin(), lengths.end());
+  const std::size_t n = lengths.size();
+  const Extended median = n % 2 == 1 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2;
+  if (!(median > 0)) return 1;
+  // 1, 2, 5, 10, 20, 50, ...
+  Extended decade = 1;
+  while (decade <= kLargestMagnification) {
+    for (const Extended step : {1.0L, 2.0L, 5.0L}) {
+      const Extended factor = step * decade;
+      if (factor > kLargestMagnification) break;
+      if (factor * median >= kShortestMedianSegment) return factor;
+    }
+    decade *= 10;
+  }
+  return kLargestMagnification;
+}
 
 SkyToPage::SkyToPage(const SkyBox& sky, const PageBox& frame) {
   const Extended width = sky.Width();
@@ -83,9 +141,9 @@ Extended ValueToPage::Value(Extended page) const {
   return low_ + (page - pageLow_) * (high_ - low_) / (pageHigh_ - pageLow_);
 }
 
-OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure) {
+OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure, Extended width) {
   OrbitFigureLayout layout;
-  layout.width = kFigureWidth;
+  layout.width = width;
   SkyBox sky = figure.bounds;
   if (sky.Empty()) sky.Include({0, 0});
   const Extended margin = kSkyMargin * std::max(sky.Width(), sky.Height());
@@ -95,33 +153,37 @@ OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure) {
   sky.mostNorth += margin;
 
   layout.frame.left = kOrbitLeftMargin;
-  // A further line of the heading says where an orbit drawn alone is from,
-  // another where a previous orbit drawn dashed is from.
-  layout.frame.top = kOrbitTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight) +
-                     (figure.previousPath.empty() ? 0 : kSubtitleLineHeight);
-  layout.frame.width = kFigureWidth - kOrbitLeftMargin - kRightMargin;
+  layout.frame.top = kFirstHeadingLine + kSubtitleLineHeight * OrbitHeadingLines(figure, width);
+  layout.frame.width = width - kOrbitLeftMargin - kRightMargin;
   const Extended shape = sky.Width() > 0 ? sky.Height() / sky.Width() : kTallestFrame;
   layout.frame.height =
       layout.frame.width * std::clamp(shape, kFlattestFrame, kTallestFrame);
   layout.sky = SkyToPage(sky, layout.frame);
 
   const SkyBox shown = layout.sky.ShownSky();
-  // About one tick per 70 px on either axis.
-  layout.eastTicks = NiceTicks(shown.leastEast, shown.mostEast, 8);
+  layout.eastTicks = NiceTicks(shown.leastEast, shown.mostEast, TicksAlong(layout.frame.width));
   layout.northTicks =
       NiceTicks(shown.leastNorth, shown.mostNorth,
                 std::max(4, static_cast<int>(std::lround(layout.frame.height / 70))));
-  layout.legendTop = layout.frame.Bottom() + kBelowFrameToLegend;
-  layout.height = layout.legendTop + kOrbitLegendRows * kLegendRowHeight + kBottomMargin;
+  layout.legend = LegendBelow(layout.frame, width);
+  // Three rows at the least, as many as the entries take in a narrow figure.
+  const int rows = std::max(3, Rows(OrbitLegendEntries(figure), width));
+  layout.height = layout.legend.top + rows * kLegendRowHeight + kBottomMargin;
+  layout.ocMagnification = OcMagnification(figure, layout.sky.Scale());
   return layout;
 }
 
-ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure) {
+int ResidualHeadingLines(const ResidualFigure& figure, Extended width) {
+  return !figure.orbitSource.empty() || IsNarrowFigure(width) ? 2 : 1;
+}
+
+ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure, Extended width) {
   ResidualFigureLayout layout;
-  layout.width = kFigureWidth;
-  const Extended panelWidth = kFigureWidth - kResidualLeftMargin - kRightMargin;
-  // A second line of the heading says where another orbit than the run's is from.
-  const Extended top = kResidualTopMargin + (figure.orbitSource.empty() ? 0 : kSubtitleLineHeight);
+  layout.width = width;
+  const Extended panelWidth = width - kResidualLeftMargin - kRightMargin;
+  // The first panel's top is 1 px below where a further line of the heading would go.
+  const Extended top =
+      kFirstHeadingLine + kSubtitleLineHeight * ResidualHeadingLines(figure, width) + 1;
   layout.rhoPanel = {kResidualLeftMargin, top, panelWidth, kPanelHeight};
   layout.arcPanel = {kResidualLeftMargin, top + kPanelHeight + kPanelGap, panelWidth, kPanelHeight};
 
@@ -141,7 +203,7 @@ ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure) {
   const Extended pad = span > 0 ? 0.04L * span : 0.5L;
   layout.time = ValueToPage(first - pad, last + pad, layout.rhoPanel.left,
                             layout.rhoPanel.Right());
-  layout.timeTicks = NiceTicks(first - pad, last + pad, 8);
+  layout.timeTicks = NiceTicks(first - pad, last + pad, TicksAlong(panelWidth));
 
   // The excluded measures set the scale too, unless they lie so far off
   // that the measures in use would shrink to a line.
@@ -155,7 +217,12 @@ ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure) {
   layout.valueTicks = NiceTicks(-range, range, 4);
   if (layout.valueTicks.decimals > kMostLabelDecimals)
     layout.valueExponent = -layout.valueTicks.decimals;
-  layout.legendTop = layout.arcPanel.Bottom() + kBelowFrameToLegend;
-  layout.height = layout.legendTop + kLegendRowHeight + kBottomMargin;
+  layout.legend = LegendBelow(layout.arcPanel, width);
+  // The legend: measures in use, excluded ones, and a residual off the scale.
+  bool offScale = false;
+  for (const ResidualPoint& p : figure.points)
+    offScale = offScale || std::max(std::fabs(p.dRho), std::fabs(p.arc)) > layout.valueLimit;
+  const int entries = 1 + (figure.excludedCount > 0 ? 1 : 0) + (offScale ? 1 : 0);
+  layout.height = layout.legend.top + Rows(entries, width) * kLegendRowHeight + kBottomMargin;
   return layout;
 }

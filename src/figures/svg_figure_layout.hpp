@@ -75,6 +75,28 @@ class ValueToPage {
 // The distance between the lines of a figure's heading under its title, px.
 inline constexpr Extended kSubtitleLineHeight = 17;
 
+// The widths a figure is laid out at, px: the figure of a file and of a
+// wide screen, and the narrow one that a page shows on a phone at about
+// its own size (in a window 390 CSS px wide it is drawn 366 px wide, so
+// its smallest text, 11 px, stays above 11 CSS px). A narrow figure sets
+// its heading on more lines from its left edge, its legend in two columns
+// across its width and about one tick per 68 px.
+inline constexpr Extended kWideFigureWidth = 640;
+inline constexpr Extended kNarrowFigureWidth = 360;
+inline bool IsNarrowFigure(Extended width) { return width < kWideFigureWidth; }
+// Columns of a figure's legend at a width.
+inline int LegendColumns(Extended width) { return IsNarrowFigure(width) ? 2 : 3; }
+
+// Where a figure's legend goes: its rows from `top`, its columns of
+// `column` px from `left` (under the frame; across the whole of a narrow
+// figure, which has less room).
+struct LegendPlace {
+  Extended left = 0;
+  Extended top = 0;
+  Extended column = 0;
+  int columns = 3;
+};
+
 // The orbit figure: its size, its frame, the mapping of the sky into the
 // frame and the ticks of its two axes.
 struct OrbitFigureLayout {
@@ -84,17 +106,41 @@ struct OrbitFigureLayout {
   SkyToPage sky;
   AxisTicks eastTicks;   // arcsec east of the primary, within the frame
   AxisTicks northTicks;  // arcsec north of the primary, within the frame
-  Extended legendTop = 0;  // px; the legend's rows go below the frame's labels
+  LegendPlace legend;  // below the frame's labels
+  // The O-C segments are drawn this many times their length (1, 2, 5, 10,
+  // 20, 50, ...): see LayOutOrbitFigure.
+  Extended ocMagnification = 1;
 };
 
-// Rows of the orbit figure's legend below the frame (the drawing sets them
-// in three columns).
-inline constexpr int kOrbitLegendRows = 3;
+// The lines of the orbit figure's heading under its title: the elements on
+// two lines (in a narrow figure three, and a fourth for the counts of
+// measures), then one for where an orbit drawn alone is from and one for a
+// previous orbit drawn dashed.
+int OrbitHeadingLines(const OrbitFigure& figure, Extended width);
 
-// Lays out the orbit figure: 640 px wide; the frame's height follows the
-// shape of the figure's bounds (between 0.55 and 1.25 times its width),
-// and the frame shows the bounds with a margin of 6 % of their size.
-OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure);
+// The entries of the orbit figure's legend: the measures in use, the
+// excluded ones and the O-C segment (with measures), the orbit, a previous
+// orbit, the line of nodes, periastron, the primary and the direction.
+int OrbitLegendEntries(const OrbitFigure& figure);
+
+// The shortest length the median O-C segment of the measures in use is
+// drawn at, px, unless that would take a magnification above the largest.
+inline constexpr Extended kShortestMedianSegment = 12;
+inline constexpr Extended kLargestMagnification = 1000;
+
+// The magnification of the O-C segments of a figure at a scale (px per
+// arcsec): the smallest of 1, 2, 5, 10, 20, 50, ... (at most
+// kLargestMagnification) that draws the median segment of the measures in
+// use at least kShortestMedianSegment long; 1 without measures in use or
+// when their median residual is 0 or already that long.
+Extended OcMagnification(const OrbitFigure& figure, Extended scale);
+
+// Lays out the orbit figure, `width` px wide (kWideFigureWidth or
+// kNarrowFigureWidth); the frame's height follows the shape of the
+// figure's bounds (between 0.55 and 1.25 times its width), and the frame
+// shows the bounds with a margin of 6 % of their size.
+OrbitFigureLayout LayOutOrbitFigure(const OrbitFigure& figure,
+                                    Extended width = kWideFigureWidth);
 
 // The residual figure: two panels above each other, dRho on top and
 // rho dTheta below, one time axis and one scale of arcsec for both.
@@ -116,10 +162,16 @@ struct ResidualFigureLayout {
   // excluded measure far off the scale of those in use does not squeeze
   // them into a line.
   Extended valueLimit = 0;
-  Extended legendTop = 0;
+  LegendPlace legend;
 };
 
-// Lays out the residual figure, 640 px wide. The scale holds every
-// residual when the largest excluded one is at most three times the
-// largest in use, otherwise those in use only.
-ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure);
+// The lines of the residual figure's heading under its title: one (two in
+// a narrow figure) for the residuals of the run, two for another orbit's.
+int ResidualHeadingLines(const ResidualFigure& figure, Extended width);
+
+// Lays out the residual figure, `width` px wide (kWideFigureWidth or
+// kNarrowFigureWidth). The scale holds every residual when the largest
+// excluded one is at most three times the largest in use, otherwise those
+// in use only.
+ResidualFigureLayout LayOutResidualFigure(const ResidualFigure& figure,
+                                          Extended width = kWideFigureWidth);

@@ -1,5 +1,6 @@
 #include "figures/svg_orbit_figure.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -15,6 +16,8 @@ namespace {
 constexpr const char* kRoot = ".orbit-figure";
 constexpr std::size_t kLongestTitle = 44;  // characters, beside the compass
 constexpr std::size_t kLongestSource = 64;  // characters of the line of an orbit's source
+constexpr std::size_t kLongestNarrowTitle = 22;   // characters, in a narrow figure
+constexpr std::size_t kLongestNarrowSource = 34;
 constexpr Extended kArrowLength = 15;      // px, along the orbit
 constexpr Extended kArrowHalfWidth = 5;    // px
 constexpr Extended kCrossArm = 7;          // px, from the centre
@@ -42,27 +45,59 @@ std::string FigureCss() {
 
 std::string Degrees(Extended value) { return WithMinusSign(FixedText(value, 2)) + "\xC2\xB0"; }
 
-// The two lines of elements below the title, and where an orbit drawn
-// alone is from.
-std::vector<std::string> ElementLines(const OrbitFigure& figure) {
+// The lines of elements below the title (two, or four in a narrow
+// figure: the first two clear of the compass), and where an orbit drawn
+// alone is from; as many as OrbitHeadingLines counts.
+std::vector<std::string> ElementLines(const OrbitFigure& figure, bool narrow) {
   const ReportElements& el = figure.elements;
   const std::string sep = ",  ";
-  std::string first = "P = " + FixedText(el.P, DecimalsForDigits(el.P, 5)) + " yr" + sep +
-                      "T = " + FixedText(el.T, 3) + sep + "e = " + FixedText(el.e, 4) + sep +
-                      "a = " + FixedText(el.a, DecimalsForDigits(el.a, 4)) + "\xE2\x80\xB3";
-  std::string second = "i = " + Degrees(el.i) + sep + "\xCE\xA9 = " + Degrees(el.node) + sep +
-                       "\xCF\x89 = " + Degrees(el.omega);
+  const std::string pt = "P = " + FixedText(el.P, DecimalsForDigits(el.P, 5)) + " yr" + sep +
+                         "T = " + FixedText(el.T, 3);
+  const std::string ea = "e = " + FixedText(el.e, 4) + sep + "a = " +
+                         FixedText(el.a, DecimalsForDigits(el.a, 4)) + "\xE2\x80\xB3";
+  const std::string angles = "i = " + Degrees(el.i) + sep + "\xCE\xA9 = " + Degrees(el.node) +
+                             sep + "\xCF\x89 = " + Degrees(el.omega);
+  std::string counts;
   if (!figure.measures.empty()) {
-    second += sep + std::to_string(figure.inUseCount) + " in use";
-    if (figure.excludedCount > 0) second += ", " + std::to_string(figure.excludedCount) + " excluded";
+    counts = std::to_string(figure.inUseCount) + " in use";
+    if (figure.excludedCount > 0) counts += ", " + std::to_string(figure.excludedCount) + " excluded";
   }
-  std::vector<std::string> lines = {first, second};
+  std::vector<std::string> lines;
+  if (narrow) {
+    lines = {pt, ea, angles};
+    if (!counts.empty()) lines.push_back(counts);
+  } else {
+    lines = {pt + sep + ea, angles + (counts.empty() ? "" : sep + counts)};
+  }
+  const std::size_t longest = narrow ? kLongestNarrowSource : kLongestSource;
   if (!figure.orbitSource.empty())
-    lines.push_back("from " + ShortenedAtStart(AsUtf8(figure.orbitSource), kLongestSource));
+    lines.push_back("from " + ShortenedAtStart(AsUtf8(figure.orbitSource), longest));
   if (!figure.previousPath.empty())
     lines.push_back("dashed: previous orbit, " +
-                    ShortenedAtStart(AsUtf8(figure.previousSource), kLongestSource));
+                    ShortenedAtStart(AsUtf8(figure.previousSource), longest - 19));
   return lines;
+}
+
+// The legend's name of the O-C segment, with its magnification.
+std::string SegmentLegend(Extended magnification) {
+  std::string text = "O\xE2\x88\x92" "C segment";
+  if (magnification > 1)
+    text += " \xC3\x97" + FixedText(magnification, 0);
+  return text;
+}
+
+// The part of the segment from `from` (inside the box) to `to` that lies
+// in the box: `to` itself, or where the segment leaves the box.
+PagePoint ClippedTo(const PageBox& box, PagePoint from, PagePoint to) {
+  Extended t = 1;
+  const Extended dx = to.x - from.x;
+  const Extended dy = to.y - from.y;
+  if (dx > 0) t = std::min(t, (box.Right() - from.x) / dx);
+  if (dx < 0) t = std::min(t, (box.left - from.x) / dx);
+  if (dy > 0) t = std::min(t, (box.Bottom() - from.y) / dy);
+  if (dy < 0) t = std::min(t, (box.top - from.y) / dy);
+  t = std::max(t, Extended{0});
+  return {from.x + t * dx, from.y + t * dy};
 }
 
 PagePoint Plus(PagePoint p, PagePoint d, Extended k) { return {p.x + k * d.x, p.y + k * d.y}; }
@@ -110,11 +145,11 @@ void DrawCompass(SvgCanvas& canvas, const OrbitFigureLayout& layout) {
 }
 
 void DrawLegend(SvgCanvas& canvas, const OrbitFigure& figure, const OrbitFigureLayout& layout) {
-  const Extended column = layout.frame.width / 3;
+  const LegendPlace& place = layout.legend;
   const Extended row = 18;
-  const PagePoint origin{layout.frame.left, layout.legendTop};
   auto at = [&](int k) {
-    return PagePoint{origin.x + (k % 3) * column, origin.y + (k / 3) * row};
+    return PagePoint{place.left + (k % place.columns) * place.column,
+                     place.top + (k / place.columns) * row};
   };
   int k = 0;
   canvas.BeginGroup("legend");
@@ -131,7 +166,7 @@ void DrawLegend(SvgCanvas& canvas, const OrbitFigure& figure, const OrbitFigureL
                         canvas.Line({c.x - 11, c.y}, c, "oc");
                         DrawMeasureMark(canvas, c, false);
                       });
-    DrawLegendEntry(canvas, at(k++), "O\xE2\x88\x92" "C segment", "in-use",
+    DrawLegendEntry(canvas, at(k++), SegmentLegend(layout.ocMagnification), "in-use",
                     [&](PagePoint c) { canvas.Line({c.x - 11, c.y}, {c.x + 11, c.y}, "oc"); });
   }
   DrawLegendEntry(canvas, at(k++), "computed orbit", "", [&](PagePoint c) {
@@ -168,19 +203,24 @@ std::string MeasureTitle(const FigureMeasure& m) {
 
 }  // namespace
 
-std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
+std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name, Extended width) {
   // A catalogue line's designation may be Latin-1; the document is UTF-8.
   const std::string shown = AsUtf8(name);
-  const OrbitFigureLayout layout = LayOutOrbitFigure(figure);
+  const OrbitFigureLayout layout = LayOutOrbitFigure(figure, width);
+  const bool narrow = IsNarrowFigure(width);
   const SkyToPage& sky = layout.sky;
   const PageBox& frame = layout.frame;
-  SvgCanvas canvas(layout.width, layout.height, "orbit-figure", "Orbit of " + shown, FigureCss());
+  SvgCanvas canvas(layout.width, layout.height, narrow ? "orbit-figure narrow" : "orbit-figure",
+                   "Orbit of " + shown, FigureCss());
   canvas.Rect({0, 0}, layout.width, layout.height, "background");
 
-  canvas.Text({frame.left, 26}, ShortenedTitle(shown, kLongestTitle), "title");
-  const std::vector<std::string> lines = ElementLines(figure);
+  // A narrow figure's heading starts at its left edge, as its legend does.
+  const Extended headingLeft = narrow ? layout.legend.left : frame.left;
+  canvas.Text({headingLeft, 26}, ShortenedTitle(shown, narrow ? kLongestNarrowTitle : kLongestTitle),
+              "title");
+  const std::vector<std::string> lines = ElementLines(figure, narrow);
   for (std::size_t k = 0; k < lines.size(); ++k)
-    canvas.Text({frame.left, 46 + kSubtitleLineHeight * static_cast<Extended>(k)}, lines[k],
+    canvas.Text({headingLeft, 46 + kSubtitleLineHeight * static_cast<Extended>(k)}, lines[k],
                 "subtitle");
   DrawCompass(canvas, layout);
 
@@ -208,7 +248,13 @@ std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name) {
   for (const FigureMeasure& m : figure.measures) {
     canvas.BeginGroup(m.inUse ? "measure in-use" : "measure excluded");
     canvas.Title(MeasureTitle(m));
-    canvas.Line(sky(m.observed), sky(m.computed), "oc");
+    // From the computed position through the observed one, magnified; the
+    // mark stays where the measure is.
+    const PagePoint computed = sky(m.computed);
+    const PagePoint observed = sky(m.observed);
+    const PagePoint end{computed.x + layout.ocMagnification * (observed.x - computed.x),
+                        computed.y + layout.ocMagnification * (observed.y - computed.y)};
+    canvas.Line(computed, ClippedTo(frame, computed, end), "oc");
     DrawMeasureMark(canvas, sky(m.observed), m.inUse);
     canvas.EndGroup();
   }

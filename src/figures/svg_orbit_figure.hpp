@@ -3,6 +3,7 @@
 #include <string>
 
 #include "figures/orbit_figure.hpp"
+#include "figures/svg_figure_layout.hpp"
 
 // The orbit figure as SVG: the apparent orbit with the primary, the line of
 // nodes, periastron, the direction of motion and every measure with its
@@ -19,18 +20,23 @@
 //   polygon.periastron          a diamond at periastron
 //   polygon.direction           an arrowhead on the orbit, its tip first
 //   g.measure.in-use / .excluded  one group per measure, in index order,
-//     holding a title (epoch, rho, theta), line.oc from the observed
-//     (x1, y1) to the computed position (x2, y2), and the mark at the
-//     observed position: circle.mark (in use) or rect.mark (excluded, an
-//     open square)
+//     holding a title (epoch, rho, theta), line.oc from the computed
+//     position (x1, y1) towards the observed one, OrbitFigureLayout::
+//     ocMagnification times as long (the legend gives the factor) and cut
+//     where it leaves the frame (x2, y2), and the mark at the observed
+//     position: circle.mark (in use) or rect.mark (excluded, an open
+//     square)
 //   g.primary                   the cross at the origin, two lines
 //   rect.frame, line.tick, text.tick-label, text.axis-title, g.compass,
 //   text.title, text.subtitle, g.legend
 // Marks differ in shape as well as colour, so the figure reads in black
 // and white.
 
-// The figure as an <svg> element (class "orbit-figure").
+// The figure as an <svg> element (class "orbit-figure", and "narrow" in a
+// narrow layout).
 //   figure  from MakeOrbitFigure
 //   name    the pair's name for the title, any text (escaped here; a long
 //           one is shortened with an ellipsis)
-std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name);
+//   width   kWideFigureWidth or kNarrowFigureWidth (LayOutOrbitFigure)
+std::string OrbitFigureSvg(const OrbitFigure& figure, const std::string& name,
+                           Extended width = kWideFigureWidth);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "figures/residual_figure.hpp"
+#include "figures/svg_figure_layout.hpp"
 
 // The residual figure as SVG: dRho (upper panel) and rho dTheta (lower
 // panel), observed minus computed in arcsec, against epoch on one shared
@@ -20,7 +21,10 @@
 //   text.title, text.subtitle, line.tick, text.tick-label, text.axis-title,
 //   g.legend
 
-// The figure as an <svg> element (class "residual-figure").
+// The figure as an <svg> element (class "residual-figure", and "narrow"
+// in a narrow layout).
 //   figure  from MakeResidualFigure
 //   name    the pair's name for the title, any text (escaped here)
-std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& name);
+//   width   kWideFigureWidth or kNarrowFigureWidth (LayOutResidualFigure)
+std::string ResidualFigureSvg(const ResidualFigure& figure, const std::string& name,
+                              Extended width = kWideFigureWidth);

@@ -267,14 +267,19 @@ void Figures(Html& html, const PairPage& page) {
   html.Line("<section id=\"figures\">");
   html.Element("h2", "", "Figures");
   html.Line("<div class=\"figures\">");
+  // Each figure in its wide layout and in its narrow one, which the style
+  // sheet shows instead on a phone.
   html.Line("<figure class=\"orbit-figure\">");
   html.Raw(OrbitFigureSvg(page.orbit, page.title));
+  html.Raw(OrbitFigureSvg(page.orbit, page.title, kNarrowFigureWidth));
   html.Element("figcaption", "",
                "The apparent orbit, north up and east to the left, with the measures and their "
-               "O\xE2\x88\x92" "C segments to the computed positions.");
+               "O\xE2\x88\x92" "C segments, drawn from the computed position through the "
+               "measure at the magnification the legend gives.");
   html.Line("</figure>");
   html.Line("<figure class=\"residual-figure\">");
   html.Raw(ResidualFigureSvg(page.residuals, page.title));
+  html.Raw(ResidualFigureSvg(page.residuals, page.title, kNarrowFigureWidth));
   html.Element("figcaption", "",
                "Residuals in separation and, along the observed separation, in position angle.");
   html.Line("</figure>");

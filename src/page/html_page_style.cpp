@@ -39,11 +39,16 @@ tr.excluded td { color: #8a0b1f; }
 figure { margin: 0; }
 figure svg { display: block; width: 100%; max-width: 640px; height: auto; }
 figure.corner-plot svg { max-width: 792px; }
+figure svg.narrow { display: none; }
 footer { margin-top: 2.2rem; color: #4a4a4a; font-size: 0.85rem; border-top: 1px solid #c8c8c8; padding-top: 0.5rem; }
-@media (max-width: 480px) {
+@media screen and (max-width: 480px) {
   body { font-size: 15px; }
   h1 { font-size: 1.45rem; }
   th, td { padding: 0.2rem 0.35rem; }
+  /* A figure drawn in a narrow layout too shows that one, at about its own
+     size, so that its text stays legible. */
+  figure:has(> svg.narrow) > svg:not(.narrow) { display: none; }
+  figure svg.narrow { display: block; }
 }
 @media print {
   @page { size: A4; margin: 14mm 12mm 16mm; }

@@ -21,6 +21,7 @@
 #include "support/files.hpp"
 #include "support/program_run.hpp"
 #include "support/tools/written_run.hpp"
+#include "text/markup_text.hpp"
 
 namespace {
 
@@ -253,6 +254,150 @@ TEST_F(InBrowser, ThePageOnAPhoneADesktopAndPaper) {
   }
   ASSERT_TRUE(shown.count("mass-sum"));
   ExpectQuoted(shown.at("mass-sum"), json["mass_sum"]["value"], json["mass_sum"]["sigma"]);
+}
+
+// What a page shows in a window `width` CSS px wide, measured by a script
+// in the document around it: the page goes into an <iframe srcdoc> of that
+// width (a headless window is never narrower than 500 px, an iframe is),
+// untouched, its content security policy and all; the script reads the
+// frame's layout once it has loaded and writes what it found into its own
+// document as JSON, which --dump-dom brings back.
+const char* const kMeasureScript = R"js(
+var frame = document.getElementById('page');
+frame.onload = function () {
+  var d = frame.contentDocument, w = frame.contentWindow;
+  var found = {figures: [], smallestText: 1e9, texts: 0, overlaps: [], outside: [],
+               pageWidth: d.documentElement.scrollWidth, windowWidth: w.innerWidth,
+               tables: 0, widerThanTheWindow: 0, unboxed: []};
+  function describe(t) { return t.getAttribute('class') + ' "' + t.textContent + '"'; }
+  d.querySelectorAll('figure svg').forEach(function (svg) {
+    var box = svg.getBoundingClientRect();
+    if (box.width === 0) return;  // not shown at this width
+    found.figures.push(svg.getAttribute('class'));
+    var scale = box.width / svg.viewBox.baseVal.width;
+    var rects = [];
+    svg.querySelectorAll('text').forEach(function (t) {
+      var size = parseFloat(w.getComputedStyle(t).fontSize) * scale;
+      found.texts++;
+      found.smallestText = Math.min(found.smallestText, size);
+      var r = t.getBoundingClientRect();
+      rects.push([t, r]);
+      if (r.left < box.left - 0.5 || r.right > box.right + 0.5 || r.top < box.top - 0.5 ||
+          r.bottom > box.bottom + 0.5)
+        found.outside.push(describe(t));
+    });
+    // The glyphs' boxes of two texts may touch by a pixel (line spacing);
+    // more is an overlap.
+    for (var i = 0; i < rects.length; i++)
+      for (var j = i + 1; j < rects.length; j++) {
+        var a = rects[i][1], b = rects[j][1];
+        var across = Math.min(a.right, b.right) - Math.max(a.left, b.left);
+        var down = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+        if (across > 1 && down > 1)
+          found.overlaps.push(describe(rects[i][0]) + ' and ' + describe(rects[j][0]));
+      }
+  });
+  // A table wider than the window must sit in a box that scrolls sideways
+  // and itself stays within the window.
+  d.querySelectorAll('table').forEach(function (table) {
+    found.tables++;
+    var r = table.getBoundingClientRect();
+    if (r.right <= w.innerWidth + 0.5) return;
+    found.widerThanTheWindow++;
+    var box = table.parentElement;
+    while (box && !/auto|scroll/.test(w.getComputedStyle(box).overflowX)) box = box.parentElement;
+    if (!box || box.getBoundingClientRect().right > w.innerWidth + 0.5)
+      found.unboxed.push(table.getAttribute('class'));
+  });
+  var out = document.createElement('pre');
+  out.id = 'measured';
+  out.textContent = JSON.stringify(found);
+  document.body.appendChild(out);
+};
+)js";
+
+// The page file framed at a width, for a screenshot (src) or to be
+// measured (srcdoc and the script).
+std::string FramedPage(const std::string& file, int width, bool measured) {
+  const std::string frame = "<iframe id=\"page\" width=\"" + std::to_string(width) +
+                            "\" height=\"8000\" scrolling=\"no\" style=\"border: 0; display: block\" ";
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"/><title>framed</title></head>"
+         "<body style=\"margin: 0\">" +
+         frame +
+         (measured ? "srcdoc=\"" + EscapeMarkup(ReadFileBytes(file)) + "\"></iframe><script>" +
+                         kMeasureScript + "</script>"
+                   : "src=\"file://" + file + "\"></iframe>") +
+         "</body></html>";
+}
+
+// The measures of the page at a width, as the script found them.
+nlohmann::json MeasuredPage(const std::string& browser, const std::string& file, int width) {
+  const std::string framed = file + ".measured-" + std::to_string(width) + ".html";
+  WriteFileBytes(framed, FramedPage(file, width, true));
+  const BrowserRun run =
+      RunBrowser(browser, {"--window-size=" + std::to_string(width + 20) + ",2000", "--dump-dom"},
+                 framed);
+  EXPECT_EQ(run.result.exitStatus, 0) << run.result.err;
+  EXPECT_EQ(run.pageProblems, std::vector<std::string>{});
+  const std::string open = "<pre id=\"measured\">";
+  const std::size_t at = run.result.out.find(open);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "nothing measured at " << width << " px";
+    return nlohmann::json::object();
+  }
+  const std::size_t start = at + open.size();
+  std::string text = run.result.out.substr(start, run.result.out.find("</pre>", start) - start);
+  // The serialised text's character references, back to characters.
+  for (const auto& [reference, character] :
+       {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+    for (std::size_t k = text.find(reference); k != std::string::npos;
+         k = text.find(reference, k + 1))
+      text.replace(k, reference.size(), character);
+  return nlohmann::json::parse(text);
+}
+
+TEST_F(InBrowser, OnAPhoneTheFiguresTextIsLegibleAndOnlyTablesScrollSideways) {
+  for (const char* name : {"gj765.2", "synthetic-outliers"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFigureFolder(name, dir.path());
+    const ProgramResult page = RunOrbitTools({"page", "-o", "orbit.html"}, dir.path());
+    ASSERT_EQ(page.exitStatus, 0) << page.err;
+    const std::string file = dir.File("orbit.html");
+    // The phone's screenshot, at the real width of 390 px.
+    WriteFileBytes(dir.File("phone.html"), FramedPage(file, 390, false));
+    Shoot(dir.File("phone.html"), std::string("page-phone-390-") + name, 390, 2600);
+
+    const struct {
+      int width;
+      const char* layout;  // of the figures shown
+    } kWindows[] = {{390, " narrow"}, {360, " narrow"}, {1280, ""}};
+    for (const auto& window : kWindows) {
+      SCOPED_TRACE(window.width);
+      const nlohmann::json found = MeasuredPage(browser_, file, window.width);
+      ASSERT_TRUE(found.contains("figures")) << found.dump();
+      EXPECT_EQ(found["windowWidth"], window.width);
+      EXPECT_EQ(found["figures"], nlohmann::json::array({std::string("orbit-figure") + window.layout,
+                                                         std::string("residual-figure") +
+                                                             window.layout}));
+      EXPECT_GT(found["texts"], 30);
+      if (window.width == 390) {
+        EXPECT_GE(found["smallestText"].get<double>(), 11.0) << "CSS px";
+      }
+      EXPECT_EQ(found["overlaps"], nlohmann::json::array());
+      EXPECT_EQ(found["outside"], nlohmann::json::array());
+      // Nothing makes the page itself scroll sideways; the tables of the
+      // measures are wider than a phone and scroll within their boxes.
+      EXPECT_LE(found["pageWidth"], window.width);
+      EXPECT_GE(found["tables"], 6);
+      if (window.width < 480) {
+        EXPECT_GE(found["widerThanTheWindow"], 1);
+      }
+      EXPECT_EQ(found["unboxed"], nlohmann::json::array());
+      std::printf("%s at %d px: smallest figure text %.2f CSS px\n", name, window.width,
+                  found["smallestText"].get<double>());
+    }
+  }
 }
 
 }  // namespace

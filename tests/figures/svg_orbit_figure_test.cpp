@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -31,11 +32,12 @@ struct DrawnFigure {
   pugi::xml_document document;
 };
 
-void Draw(const std::string& directory, const std::string& name, DrawnFigure& drawn) {
+void Draw(const std::string& directory, const std::string& name, DrawnFigure& drawn,
+          Extended width = kWideFigureWidth) {
   drawn.run = ReadFinishedRun(PairFolder{directory});
   drawn.figure = MakeOrbitFigure(drawn.run);
-  drawn.layout = LayOutOrbitFigure(drawn.figure);
-  drawn.svg = OrbitFigureSvg(drawn.figure, name);
+  drawn.layout = LayOutOrbitFigure(drawn.figure, width);
+  drawn.svg = OrbitFigureSvg(drawn.figure, name, width);
   const std::string problem = ParseDocument(drawn.svg, drawn.document);
   ASSERT_EQ(problem, "");
 }
@@ -100,38 +102,128 @@ bool ArrowIncreasesThePositionAngle(const pugi::xml_document& document, PlanePoi
 
 const char* const kFolders[] = {"gj765.2", "synthetic-outliers", "eccentric"};
 
+// Whether `p` lies on the segment from `a` to `b`, within half a pixel.
+bool OnSegment(PlanePoint p, PlanePoint a, PlanePoint b) {
+  return Distance(a, p) + Distance(p, b) <= Distance(a, b) + kHalfPixel;
+}
+
+// Whether `p` lies on the border of the frame.
+bool OnFrame(PlanePoint p, const PageBox& frame) {
+  const bool inside = p.x >= frame.left - kHalfPixel && p.x <= frame.Right() + kHalfPixel &&
+                      p.y >= frame.top - kHalfPixel && p.y <= frame.Bottom() + kHalfPixel;
+  const Extended nearest = std::min({std::fabs(p.x - frame.left), std::fabs(p.x - frame.Right()),
+                                     std::fabs(p.y - frame.top), std::fabs(p.y - frame.Bottom())});
+  return inside && nearest <= kHalfPixel;
+}
+
 TEST(OrbitFigureSvg, EveryMeasureWithItsSegmentWhereTheReportPutsIt) {
-  for (const char* name : kFolders) {
-    SCOPED_TRACE(name);
-    TempDir dir;
-    WriteFigureFolder(name, dir.path());
-    DrawnFigure drawn;
-    Draw(dir.path(), name, drawn);
-    const Report& report = *drawn.run.report;
-    const std::vector<pugi::xml_node> groups = ElementsOfClass(drawn.document, "g", "measure");
-    ASSERT_EQ(groups.size(), report.inUse.size() + report.excluded.size());
-    EXPECT_EQ(ElementsOfClass(drawn.document, "line", "oc").size() -
-                  ElementsOfClass(ElementsOfClass(drawn.document, "g", "legend")[0], "line", "oc")
-                      .size(),
-              groups.size())
-        << "one O-C segment per measure";
-    std::size_t used = 0, excluded = 0;
-    for (const pugi::xml_node& group : groups) {
-      const bool inUse = std::string(group.attribute("class").value()) == "measure in-use";
-      const ReportedMeasure& r = inUse ? report.inUse.at(used++) : report.excluded.at(excluded++);
-      SCOPED_TRACE(r.epochText);
-      const pugi::xml_node segment = group.child("line");
-      const PlanePoint observed = OnPage(drawn.layout, r.x, r.y);
-      const PlanePoint computed = OnPageAt(drawn.layout, r.rhoComputed, r.thetaComputed);
-      EXPECT_LE(Distance(LineEnd(segment, 1), observed), kHalfPixel);
-      EXPECT_LE(Distance(LineEnd(segment, 2), computed), kHalfPixel);
-      const pugi::xml_node mark = ElementsOfClass(group, "", "mark").at(0);
-      EXPECT_EQ(std::string(mark.name()), inUse ? "circle" : "rect");
-      EXPECT_LE(Distance(MarkCentre(mark), observed), kHalfPixel);
+  for (const Extended width : {kWideFigureWidth, kNarrowFigureWidth})
+    for (const char* name : kFolders) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(width)));
+      TempDir dir;
+      WriteFigureFolder(name, dir.path());
+      DrawnFigure drawn;
+      Draw(dir.path(), name, drawn, width);
+      const Report& report = *drawn.run.report;
+      const std::vector<pugi::xml_node> groups = ElementsOfClass(drawn.document, "g", "measure");
+      ASSERT_EQ(groups.size(), report.inUse.size() + report.excluded.size());
+      EXPECT_EQ(ElementsOfClass(drawn.document, "line", "oc").size() -
+                    ElementsOfClass(ElementsOfClass(drawn.document, "g", "legend")[0], "line", "oc")
+                        .size(),
+                groups.size())
+          << "one O-C segment per measure";
+      const Extended k = drawn.layout.ocMagnification;
+      std::size_t used = 0, excluded = 0;
+      for (const pugi::xml_node& group : groups) {
+        const bool inUse = std::string(group.attribute("class").value()) == "measure in-use";
+        const ReportedMeasure& r = inUse ? report.inUse.at(used++) : report.excluded.at(excluded++);
+        SCOPED_TRACE(r.epochText);
+        // From the computed position towards the observed one, k times as
+        // long, or to where that leaves the frame.
+        const pugi::xml_node segment = group.child("line");
+        const PlanePoint observed = OnPage(drawn.layout, r.x, r.y);
+        const PlanePoint computed = OnPageAt(drawn.layout, r.rhoComputed, r.thetaComputed);
+        const PlanePoint end{computed.x + k * (observed.x - computed.x),
+                             computed.y + k * (observed.y - computed.y)};
+        EXPECT_LE(Distance(LineEnd(segment, 1), computed), kHalfPixel);
+        const PlanePoint drawnEnd = LineEnd(segment, 2);
+        if (Distance(drawnEnd, end) > kHalfPixel) {
+          EXPECT_TRUE(OnSegment(drawnEnd, computed, end)) << "on the way to the magnified end";
+          EXPECT_TRUE(OnFrame(drawnEnd, drawn.layout.frame)) << "cut only at the frame";
+        }
+        // The mark stays where the measure is, on its segment when that is
+        // not cut before it.
+        const pugi::xml_node mark = ElementsOfClass(group, "", "mark").at(0);
+        EXPECT_EQ(std::string(mark.name()), inUse ? "circle" : "rect");
+        EXPECT_LE(Distance(MarkCentre(mark), observed), kHalfPixel);
+        EXPECT_TRUE(OnSegment(observed, computed, drawnEnd));
+      }
+      EXPECT_EQ(used, report.inUse.size());
+      EXPECT_EQ(excluded, report.excluded.size());
+      EXPECT_EQ(OutsideTheViewBox(drawn.document), std::vector<std::string>{});
     }
-    EXPECT_EQ(used, report.inUse.size());
-    EXPECT_EQ(excluded, report.excluded.size());
-  }
+}
+
+// The median length of the O-C segments of the measures in use at a
+// figure's scale, px, by the report's numbers.
+Extended MedianSegment(const DrawnFigure& drawn) {
+  std::vector<Extended> lengths;
+  for (const ReportedMeasure& r : drawn.run.report->inUse)
+    lengths.push_back(Distance(OnPage(drawn.layout, r.x, r.y),
+                               OnPageAt(drawn.layout, r.rhoComputed, r.thetaComputed)));
+  std::sort(lengths.begin(), lengths.end());
+  const std::size_t n = lengths.size();
+  return n % 2 == 1 ? lengths[n / 2] : (lengths[n / 2 - 1] + lengths[n / 2]) / 2;
+}
+
+TEST(OrbitFigureSvg, TheSegmentsAreMagnifiedAsTheLegendSays) {
+  // The examples' residuals are a few milliarcsec, a pixel or two at the
+  // figures' scale: each figure magnifies them by the smallest of 1, 2, 5,
+  // 10, ... that draws their median at least 12 px long.
+  for (const Extended width : {kWideFigureWidth, kNarrowFigureWidth})
+    for (const char* name : kFolders) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(width)));
+      TempDir dir;
+      WriteFigureFolder(name, dir.path());
+      DrawnFigure drawn;
+      Draw(dir.path(), name, drawn, width);
+      const Extended k = drawn.layout.ocMagnification;
+      const Extended median = MedianSegment(drawn);
+      EXPECT_GE(k * median, kShortestMedianSegment - 1e-9L);
+      const std::vector<Extended> steps = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+      const auto at = std::find(steps.begin(), steps.end(), k);
+      ASSERT_NE(at, steps.end()) << k;
+      if (at != steps.begin()) {
+        EXPECT_LT(*(at - 1) * median, kShortestMedianSegment);
+      }
+      EXPECT_GT(k, 1) << "the examples' segments are short";
+      std::vector<std::string> legend;
+      for (const pugi::xml_node& text : ElementsOfClass(drawn.document, "text", "legend-text"))
+        legend.push_back(text.child_value());
+      const std::string entry =
+          "O\xE2\x88\x92" "C segment \xC3\x97" + std::to_string(static_cast<int>(k));
+      EXPECT_NE(std::find(legend.begin(), legend.end(), entry), legend.end()) << entry;
+    }
+
+  // Segments already long enough are drawn at their length, and a figure
+  // with no measure in use, or none off its computed position, has no
+  // magnification.
+  OrbitFigure figure;
+  FigureMeasure m;
+  m.observed = {0.1L, 0};
+  m.computed = {0, 0};
+  figure.measures = {m, m, m};
+  EXPECT_EQ(OcMagnification(figure, 120), 1);   // 12 px
+  EXPECT_EQ(OcMagnification(figure, 119), 2);   // 11.9 px
+  EXPECT_EQ(OcMagnification(figure, 24), 5);    // 2.4 px
+  EXPECT_EQ(OcMagnification(figure, 1e-9L), kLargestMagnification);
+  figure.measures[0].observed = {10, 0};  // the median stays 0.1 arcsec
+  EXPECT_EQ(OcMagnification(figure, 24), 5);
+  for (FigureMeasure& each : figure.measures) each.inUse = false;
+  EXPECT_EQ(OcMagnification(figure, 24), 1);
+  for (FigureMeasure& each : figure.measures) each = FigureMeasure{};
+  EXPECT_EQ(OcMagnification(figure, 24), 1);
+  EXPECT_EQ(OcMagnification(OrbitFigure{}, 24), 1);
 }
 
 TEST(OrbitFigureSvg, NorthIsUpAndEastIsLeft) {
@@ -248,6 +340,17 @@ TEST(OrbitFigureSvg, TheOrbitOfACatalogueLineAlone) {
     EXPECT_EQ(from.rfind("from ", 0), 0u) << from;
     EXPECT_EQ(from.substr(from.size() - tail.size()), tail);
 
+    // Narrow: the elements on three lines (no counts without measures),
+    // then the source, the frame below them, all within the figure.
+    pugi::xml_document narrow;
+    ASSERT_EQ(ParseDocument(OrbitFigureSvg(figure, orbit.name, kNarrowFigureWidth), narrow), "");
+    const std::vector<pugi::xml_node> narrowLines = ElementsOfClass(narrow, "text", "subtitle");
+    ASSERT_EQ(narrowLines.size(), 4u);
+    EXPECT_EQ(std::string(narrowLines[3].child_value()).rfind("from ", 0), 0u);
+    EXPECT_GT(Number(ElementsOfClass(narrow, "rect", "frame").at(0), "y"),
+              Number(narrowLines[3], "y"));
+    EXPECT_EQ(OutsideTheViewBox(narrow), std::vector<std::string>{});
+
     // The path passes through the ephemeris of the orbit at its own
     // equinox, over a whole period.
     const std::vector<pugi::xml_node> paths = ElementsOfClass(document, "path", "orbit");
@@ -302,7 +405,9 @@ TEST(OrbitFigureSvg, TheTitleAndLegend) {
     legend.push_back(text.child_value());
   EXPECT_EQ(legend, (std::vector<std::string>{
                         "measure in use (22)", "excluded measure (2)",
-                        "O\xE2\x88\x92" "C segment", "computed orbit",
+                        "O\xE2\x88\x92" "C segment \xC3\x97" +
+                            std::to_string(static_cast<int>(drawn.layout.ocMagnification)),
+                        "computed orbit",
                         "line of nodes", "periastron", "primary", "direction of motion"}));
   // In black and white the measures still differ: a filled circle against
   // an open square, a solid segment against a dashed one.

@@ -32,15 +32,18 @@ ExpectedResidual FromReport(const ReportedMeasure& r, bool inUse) {
 }
 
 TEST(ResidualFigureSvg, EveryResidualInBothPanels) {
+  for (const Extended width : {kWideFigureWidth, kNarrowFigureWidth})
   for (const char* name : {"gj765.2", "synthetic-outliers", "eccentric"}) {
-    SCOPED_TRACE(name);
+    SCOPED_TRACE(std::string(name) + " at " + std::to_string(static_cast<int>(width)));
     TempDir dir;
     WriteFigureFolder(name, dir.path());
     const PairRun run = ReadFinishedRun(PairFolder{dir.path()});
     const ResidualFigure figure = MakeResidualFigure(run);
-    const ResidualFigureLayout layout = LayOutResidualFigure(figure);
+    const ResidualFigureLayout layout = LayOutResidualFigure(figure, width);
     pugi::xml_document document;
-    ASSERT_EQ(ParseDocument(ResidualFigureSvg(figure, name), document), "");
+    ASSERT_EQ(ParseDocument(ResidualFigureSvg(figure, name, width), document), "");
+    EXPECT_EQ(Number(document.child("svg"), "width"), width);
+    EXPECT_EQ(Number(document.child("svg"), "height"), layout.height);
     const Report& report = *run.report;
 
     const struct {

@@ -17,6 +17,7 @@
 #include "errors/errors_listing.hpp"
 #include "ephemeris/ephemeris_listing.hpp"
 #include "support/files.hpp"
+#include "figures/svg_figure_layout.hpp"
 #include "support/tools/svg_readback.hpp"
 #include "support/tools/written_run.hpp"
 #include "support/text_lines.hpp"
@@ -96,10 +97,16 @@ TEST(PairPageHtml, TheElementsAndMeasuresOfTheReport) {
       EXPECT_LE(std::fabs(std::stold(Text(first)) - t.measures[k].epoch), 0.5e-4L + 1e-9L);
     }
   }
-  EXPECT_EQ(ElementsOfClass(Only(read.document, "//figure[@class='orbit-figure']"), "svg",
-                            "orbit-figure").size(), 1u);
-  EXPECT_EQ(ElementsOfClass(Only(read.document, "//figure[@class='residual-figure']"), "svg",
-                            "residual-figure").size(), 1u);
+  // Each figure in its wide layout and in its narrow one, for a phone.
+  for (const std::string figure : {"orbit-figure", "residual-figure"}) {
+    const pugi::xml_node shown = Only(read.document, ("//figure[@class='" + figure + "']").c_str());
+    const std::vector<pugi::xml_node> svgs = ElementsOfClass(shown, "svg", figure);
+    ASSERT_EQ(svgs.size(), 2u) << figure;
+    EXPECT_EQ(std::string(svgs[0].attribute("class").value()), figure);
+    EXPECT_EQ(Number(svgs[0], "width"), kWideFigureWidth);
+    EXPECT_EQ(std::string(svgs[1].attribute("class").value()), figure + " narrow");
+    EXPECT_EQ(Number(svgs[1], "width"), kNarrowFigureWidth);
+  }
 }
 
 TEST(PairPageHtml, WholeInItselfAndFetchingNothing) {

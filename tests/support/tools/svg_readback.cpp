@@ -108,11 +108,12 @@ std::vector<std::string> OutsideTheViewBox(const pugi::xml_document& document) {
     } else if (name == "path") {
       check(node, PathVertices(node));
     } else if (name == "text") {
-      const std::string classes = node.attribute("class").value();
-      const Extended size = classes.find("title") != std::string::npos &&
-                                    classes.find("subtitle") == std::string::npos
-                                ? 18
-                                : 13;
+      // The figures' font sizes by class (px), 13 for any other text.
+      const std::string classes = " " + std::string(node.attribute("class").value()) + " ";
+      auto has = [&](const char* name) {
+        return classes.find(" " + std::string(name) + " ") != std::string::npos;
+      };
+      const Extended size = has("title") ? 18 : has("tick-label") || has("legend-text") ? 12 : 13;
       std::size_t characters = 0;
       for (const char c : std::string(node.child_value()))
         characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
