@@ -15,6 +15,7 @@
 #include "text/shown_text.hpp"
 #include "observations/byte_order_mark.hpp"
 #include "observations/observation_reader.hpp"
+#include "observations/reference_code.hpp"
 #include "platform/byte_file.hpp"
 #include "platform/number_format.hpp"
 
@@ -125,6 +126,22 @@ void CheckValues(const std::string& file, const ScannedMeasure& m, Findings& fin
     findings.LineWarning(file, theta.line, "theta = " + theta.text + " outside [0, 360) degrees");
   if (Usable(rho) && !(rho.value > 0))
     findings.LineWarning(file, rho.line, "rho = " + rho.text + " is not above 0");
+}
+
+// A reference code that a run cannot compare with the weight tables'
+// codes (a run stops on it): warned of, and false returned.
+bool CheckCode(const std::string& file, const ScannedMeasure& m, Findings& findings) {
+  const bool printable = std::all_of(m.code.begin(), m.code.end(), [](char c) {
+    return static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127;
+  });
+  if (m.code.size() <= kReferenceCodeWidth && printable) return true;
+  findings.LineWarning(file, m.numbers[2].line,
+                       "the reference code " + ShownText(m.code) + " after rho is " +
+                           (printable ? "longer than " + std::to_string(kReferenceCodeWidth) +
+                                            " characters"
+                                      : "not printable ASCII") +
+                           " (a run stops here; a remark after rho starts with \"#\")");
+  return false;
 }
 
 // Warnings about the measures as a whole; `complete` are those with three
@@ -271,6 +288,7 @@ InputCheck CheckPairInput(const PairFolder& folder) {
     if (m.found < 3 || m.numbers[2].line != m.numbers[0].line)
       findings.LineWarning(file, m.numbers[0].line, ShortLineWarning(m));
     CheckValues(file, m, findings);
+    if (!CheckCode(file, m, findings)) readable = false;
     if (Complete(m)) complete.push_back(&m);
   }
   CheckDuplicates(file, complete, findings);

@@ -24,13 +24,18 @@ struct ScannedNumber {
 };
 
 // One measure: epoch, theta, rho, taken from the next three tokens (across
-// line ends when a line holds fewer); the rest of the line of the third is
-// skipped.
+// line ends when a line holds fewer; a comment line, whose first byte above
+// code 32 is "#", is passed over as the reader passes over it), then the
+// reference code: the next token on rho's line, unless it is a number or
+// starts with "#" (a remark); the rest of that line is skipped.
 struct ScannedMeasure {
   std::array<ScannedNumber, 3> numbers;  // epoch (years), theta (degrees), rho (arcsec)
   // Numbers found before the end of the file: 1 ... 3 in a normalised text
   // (0 only where nothing but separators is left, which normalising cuts).
   int found = 0;
+  // The reference code as the file writes it (at most kLongestScannedToken
+  // bytes, "..." after a longer one), empty when there is none.
+  std::string code;
 };
 
 inline constexpr std::size_t kLongestScannedToken = 80;

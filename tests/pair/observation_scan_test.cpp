@@ -7,6 +7,7 @@
 
 #include "observations/normalised_text.hpp"
 #include "observations/observation_reader.hpp"
+#include "observations/reference_code.hpp"
 #include "support/example_folders.hpp"
 #include "support/files.hpp"
 
@@ -24,6 +25,9 @@ void ExpectSameAsReader(const std::string& bytes, const std::string& what) {
     EXPECT_EQ(m.numbers[0].value, set->obsEpoch[i]) << what << " " << i;
     EXPECT_EQ(m.numbers[1].value, set->obsTheta[i]) << what << " " << i;
     EXPECT_EQ(m.numbers[2].value, set->obsRho[i]) << what << " " << i;
+    EXPECT_EQ(m.code.empty() ? std::string(kObservationFileRef) : ObservationFileCode(m.code),
+              set->obsRef[i])
+        << what << " " << i;
   }
 }
 
@@ -34,6 +38,10 @@ TEST(ObservationScan, TakesTheMeasuresOfTheReader) {
       "1998.5 10 0.5 a remark 7\n1999.5 20\n0.6 8 8\n\n\n2000 30 0.7\n",
       "\n1 2 3\n4\t5\x01"
       "6\r7 8 9\r\n10 11",
+      "1 2\n",
+      // Comment lines wherever a number is looked for, codes and remarks.
+      "# header\n1 2 3 WSI\n  # indented comment\n4 5\n# inside a measure\n6 Hei1994a 99\n"
+      "7 8 9 # a remark\n10 11 12 3.5 code-after-a-number\n# trailing\n",
       "1 2\n",
       "1",
       "",

@@ -20,6 +20,9 @@ trap 'rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 git clone --quiet --no-hardlinks "$SOURCE" "$tmp/orbit"
 
+# useradd and runuser live in the system's sbin folders, which a root shell
+# does not always have on its PATH.
+export PATH="$PATH:/usr/sbin:/sbin"
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
   user=orbit-quick-start

@@ -47,6 +47,17 @@ const CheckCase kCases[] = {
      "input.txt: note: 4 measures\n" +
          kNoTables + "verdict: 1 warning in 4 measures\n",
      1},
+    {"comment lines and reference codes as a run reads them",
+     "# measures of the pair\n" + kFour.substr(0, 21) + "# a comment inside the list\n" +
+         kFour.substr(21, 19) + " WSI  # two nights\n" + kFour.substr(41) +
+         "1997.789 303.0 0.166 Hei1994a\n# the end\n",
+     "input.txt: note: 4 measures\n" + kNoTables + "verdict: no problems found in 4 measures\n",
+     0},
+    {"a reference code a run cannot take", kFour + "1997.789 303.0 0.166 AVeryLongCode\n",
+     "input.txt:4: warning: the reference code \"AVeryLongCode\" after rho is longer than 8 "
+     "characters (a run stops here; a remark after rho starts with \"#\")\n"
+     "verdict: 1 warning in 4 measures\n",
+     1},
     {"a line of one number", "1993.351\n151.7 0.035\n" + kFour.substr(21) + "1997.789 303.0 0.1\n",
      "input.txt:1: warning: only 1 number on the line; the reader would take theta and rho from "
      "the next numbers (151.7 on line 2, 0.035 on line 2) and skip the rest of line 2\n"
