@@ -34,7 +34,7 @@ SubcommandAction AddCombineOptions(CLI::App& command) {
       .add_option("--rv-floor", request->rvFloor,
                   "Add KMS (0 ... 100) in quadrature to every velocity sigma (default: none)")
       ->type_name("KMS")
-      ->check(CLI::Range(0.0, 100.0));
+      ->check(CLI::Range(0.0, 100.0).description(""));
   command
       .add_option("--figure", request->figure,
                   "Also write the velocity curve (SVG) of the combined orbit to FILE")

@@ -43,7 +43,7 @@ SubcommandAction AddSummaryOptions(CLI::App& command) {
       .add_option("--run-status", o->status,
                   "The exit status of the run of orbit (another than 0: the run failed)")
       ->type_name("N")
-      ->check(CLI::Range(0, 255));
+      ->check(CLI::Range(0, 255).description(""));
   command.add_option("--run-seconds", o->seconds, "The wall time of the run")
       ->type_name("SECONDS")
       ->check(RealWithin(0, kLongestRunSeconds, "a wall time in seconds"));

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <string>
 
 #include "support/files.hpp"
+#include "support/text_lines.hpp"
+#include "tools/subcommands.hpp"
 #include "support/program_run.hpp"
 
 namespace {
@@ -33,10 +36,28 @@ TEST(ToolsCommandLine, HelpAndVersionGoToStandardOutput) {
       << r.out;
   EXPECT_EQ(r.out.find("README"), std::string::npos) << r.out;
 
-  // An option's value is named once ("--name TEXT", not "TEXT:TEXT").
+  // An option's value is named once ("--name TEXT", not "TEXT:TEXT" or
+  // "N:INT in [0 - 255]"), in every subcommand's help.
   r = RunOrbitTools({"import", "table", "--help"}, dir.path());
   EXPECT_NE(r.out.find("--name TEXT "), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("TEXT:"), std::string::npos) << r.out;
+  std::vector<std::vector<std::string>> helps = {{"import", "wds", "--help"},
+                                                 {"import", "table", "--help"},
+                                                 {"import", "inp", "--help"}};
+  for (const Subcommand* s : Subcommands()) helps.push_back({s->name, "--help"});
+  for (const std::vector<std::string>& help : helps) {
+    r = RunOrbitTools(help, dir.path());
+    for (const std::string& line : LinesOf(r.out)) {
+      if (line.rfind("  -", 0) != 0) continue;
+      // A value's name is capitals; a second one after a colon is CLI11's
+      // own type name, which says nothing the first does not.
+      for (std::size_t colon = line.find(':'); colon != std::string::npos;
+           colon = line.find(':', colon + 1))
+        EXPECT_FALSE(colon > 0 && colon + 1 < line.size() && std::isupper(line[colon - 1]) &&
+                     std::isupper(line[colon + 1]))
+            << help[0] << ": " << line;
+      EXPECT_EQ(line.find(" in ["), std::string::npos) << help[0] << ": " << line;
+    }
+  }
 
   r = RunOrbitTools({"--version"}, dir.path());
   EXPECT_EQ(r.exitStatus, 0);
