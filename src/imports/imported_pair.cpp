@@ -68,8 +68,10 @@ std::string SourceName(const std::string& path) {
   return LeadingCharacters(OneLine(name), kLongestSourceName);
 }
 
-std::string ObservationFileText(const std::vector<ImportedMeasure>& measures) {
+std::string ObservationFileText(const std::vector<ImportedMeasure>& measures,
+                                const std::string& source) {
   std::string text;
+  if (!source.empty()) text = "# imported by orbit-tools from " + OneLine(source) + "\n";
   for (const ImportedMeasure& m : measures) {
     text += m.epoch + " " + m.theta + " " + m.rho;
     if (!m.code.empty()) text.append(" ").append(CodeToken(m.code));

@@ -42,10 +42,14 @@ ImportedPairInfo PairInfoOfWdsImport(const WdsImport& import, const std::string&
 // characters.
 std::string SourceName(const std::string& path);
 
-// input.txt: one line "epoch theta rho" per measure, the numbers as the
-// source file writes them, followed by the measure's code (CodeToken) when
-// it has one, lines ending with LF.
-std::string ObservationFileText(const std::vector<ImportedMeasure>& measures);
+// input.txt: a comment line saying where the measures came from (when
+// `source` is not empty; a run skips it and keeps it), then one line
+// "epoch theta rho" per measure, the numbers as the source file writes them,
+// followed by the measure's code (CodeToken) when it has one, lines ending
+// with LF.
+//   source  the file's name (SourceName), shown as pair.txt shows it
+std::string ObservationFileText(const std::vector<ImportedMeasure>& measures,
+                                const std::string& source = {});
 
 // pair.txt: a comment naming the source, one "key = value" line per entry
 // present (not blanks alone, which pair.txt cannot hold), then each published orbit as comment

@@ -41,6 +41,7 @@ std::string SigmaCode(const std::string& sigma, long number) {
 
 InpImport ImportInp(const InpFile& inp, const std::string& source) {
   InpImport out;
+  out.observations = "# imported by orbit-tools from " + source + "\n";
   std::map<std::string, std::string> codeOfSigma;  // sigma text -> code
   std::map<std::string, long> uses;
   std::string commonest;

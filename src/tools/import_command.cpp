@@ -82,7 +82,8 @@ int Import(const ImportOptions& o, const MeasureImport& measures, const std::str
     const std::vector<std::string> weightNotes = WeightNotes(*tables, techniques);
     notes.insert(notes.end(), weightNotes.begin(), weightNotes.end());
   }
-  WriteImportedPair(o.directory, ObservationFileText(measures.used), pairInfo, o.force, files);
+  WriteImportedPair(o.directory, ObservationFileText(measures.used, SourceName(o.file)), pairInfo,
+                    o.force, files);
   const PairFolder folder{o.directory};
   std::string report = ImportReport(measures, notes, folder.PathOf(kObservationFileName),
                                     folder.PathOf(kPairInfoFileName));

@@ -42,7 +42,7 @@ void CheckImport(const MeasureImport& m, const std::string& pairInfo) {
   }
   // input.txt is one that orbit's reader takes, a measure a line.
   const ObservationText observations{"input.txt",
-                                     NormaliseObservationText(ObservationFileText(m.used))};
+                                     NormaliseObservationText(ObservationFileText(m.used, "fuzz\n.txt"))};
   const auto set = std::make_unique<ObservationSet>();
   FUZZ_CHECK(!StopsTheRun([&] { ReadObservations(*set, observations); }), "input.txt reads back");
   FUZZ_CHECK(set->obsCount == static_cast<long>(m.used.size()),

@@ -35,6 +35,10 @@ TEST(ImportedPair, ObservationFileHoldsTheNumbersAsWritten) {
   measures[1].rho = "1.58300";
   EXPECT_EQ(ObservationFileText(measures), "1873.44 140. 1.5\n2015.5 164.062 1.58300\n");
   EXPECT_EQ(ObservationFileText({}), "");
+  // A header comment says where the measures came from; a control
+  // character of the name cannot start a line of its own.
+  EXPECT_EQ(ObservationFileText(measures, "mine\n.csv"),
+            "# imported by orbit-tools from mine\\x0A.csv\n1873.44 140. 1.5\n2015.5 164.062 1.58300\n");
 }
 
 TEST(ImportedPair, PairInfoOfTheExcerpt) {

@@ -46,8 +46,10 @@ TEST(InpFile, SigmaCodesAreEightCharactersWithoutBlanks) {
 
 TEST(InpFile, TheFolderCarriesEachLinesSigmaAndTheStart) {
   const InpImport import = ImportInp(Fin379(), "FIN379.inp");
-  const std::vector<std::string> input = LinesOf(import.observations);
-  ASSERT_EQ(input.size(), 22u);
+  std::vector<std::string> input = LinesOf(import.observations);
+  ASSERT_EQ(input.size(), 23u);
+  EXPECT_EQ(input[0].rfind("# imported by orbit-tools from ", 0), 0u) << input[0];
+  input.erase(input.begin());
   EXPECT_EQ(input[0], "2008.6061 339.10 0.0514 S0.00150");
   EXPECT_EQ(input[10], "1963.0500 142.70 0.114 S1.05000");
   EXPECT_EQ(import.leftOut, 2);

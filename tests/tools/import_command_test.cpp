@@ -36,10 +36,21 @@ const char* const kExcerptCodes[] = {
     "WSI1997",  "TYC2000a", "WSI19972", "WSI1999b", "Msn2026", "ADP2004", "Sca2008a", "Mug2020",
     "StJ2015",  "ElB2021",  "Hwl2021",  "Lst2021",  "Clf2022", "FSU2025"};
 
+// The measure lines of input.txt: every line after the header comment that
+// says where they came from.
+std::vector<std::string> MeasureLinesOf(const std::string& input) {
+  std::vector<std::string> lines = LinesOf(input);
+  EXPECT_FALSE(lines.empty());
+  if (lines.empty()) return lines;
+  EXPECT_EQ(lines.front().rfind("# imported by orbit-tools from ", 0), 0u) << lines.front();
+  lines.erase(lines.begin());
+  return lines;
+}
+
 // The lines of input.txt without the codes after rho: "epoch theta rho".
 std::vector<std::string> PositionsOf(const std::string& input) {
   std::vector<std::string> lines;
-  for (const std::string& line : LinesOf(input)) {
+  for (const std::string& line : MeasureLinesOf(input)) {
     const std::vector<std::string> words = WordsOf(line);
     lines.push_back(words.size() < 3 ? line : words[0] + " " + words[1] + " " + words[2]);
   }
@@ -61,7 +72,7 @@ TEST(ImportCommand, TheExcerptBecomesAPairFolder) {
   EXPECT_EQ(PositionsOf(input),
             std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
   std::vector<std::string> codes;
-  for (const std::string& line : LinesOf(input)) codes.push_back(WordsOf(line).back());
+  for (const std::string& line : MeasureLinesOf(input)) codes.push_back(WordsOf(line).back());
   EXPECT_EQ(codes, std::vector<std::string>(std::begin(kExcerptCodes), std::end(kExcerptCodes)));
   EXPECT_TRUE(FileExists(dir.File("bu137/vesa3.res")));
   EXPECT_TRUE(FileExists(dir.File("bu137/ref10.res")));
@@ -192,7 +203,7 @@ TEST(ImportCommand, ACodeNoTableNamesAndNoWeights) {
       RunOrbitTools({"import", "wds", ExcerptPath(), "-o", "q", "--no-weights"}, dir.path())
           .exitStatus,
       0);
-  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("q/input.txt"))),
+  EXPECT_EQ(MeasureLinesOf(ReadFileBytes(dir.File("q/input.txt"))),
             std::vector<std::string>(std::begin(kExcerptMeasures), std::end(kExcerptMeasures)));
   EXPECT_FALSE(FileExists(dir.File("q/vesa3.res")));
   EXPECT_FALSE(FileExists(dir.File("q/ref10.res")));
@@ -233,7 +244,7 @@ TEST(ImportCommand, KeepsAnExistingPairUnlessTold) {
 
   r = RunOrbitTools({"import", "wds", ExcerptPath(), "-o", ".", "--force"}, dir.path());
   EXPECT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(LinesOf(ReadFileBytes(dir.File("input.txt"))).size(), 22u);
+  EXPECT_EQ(MeasureLinesOf(ReadFileBytes(dir.File("input.txt"))).size(), 22u);
 }
 
 TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
@@ -250,6 +261,7 @@ TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
             "wrote gj765.2/input.txt (3 measures) and gj765.2/pair.txt\n");
   // A reference column without sigmas: the codes, but no weight tables.
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/input.txt")),
+            "# imported by orbit-tools from mine.csv\n"
             "1993.351 151.7 0.035 Hor2011\n1994.713 285.1 0.129 y\n1997.789 303.0 0.166 z\n");
   EXPECT_FALSE(FileExists(dir.File("gj765.2/vesa3.res")));
   EXPECT_EQ(ReadFileBytes(dir.File("gj765.2/pair.txt")),
@@ -259,7 +271,8 @@ TEST(ImportCommand, ATableWithItsHeaderOrNamedColumns) {
   r = RunOrbitTools({"import", "table", "plain.txt", "-o", "p", "--columns", "rho,epoch,theta"},
                     dir.path());
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  EXPECT_EQ(ReadFileBytes(dir.File("p/input.txt")), "1993.351 151.7 0.035\n1993.844 264.7 0.052\n");
+  EXPECT_EQ(ReadFileBytes(dir.File("p/input.txt")),
+            "# imported by orbit-tools from plain.txt\n1993.351 151.7 0.035\n1993.844 264.7 0.052\n");
 }
 
 TEST(ImportCommand, RefusedFilesAndCommandLines) {
