@@ -12,18 +12,6 @@ namespace {
 
 constexpr Extended kBesselianYearDays = 365.242198781L;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    if (at > start) fields.push_back(line.substr(start, at - start));
-  }
-  return fields;
-}
-
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
@@ -96,7 +84,7 @@ InpFile ParseInpFile(const std::string& name, std::string_view bytes) {
       measures = true;
       continue;
     }
-    const std::vector<std::string_view> f = Fields(text);
+    const std::vector<std::string_view> f = BlankSeparatedFields(text);
     Extended first = 0;
     if (!ParseDecimalReal(f[0], &first)) {
       if (measures) StopOnDataLine(name, line, "neither a measure nor a comment (C)");

@@ -16,18 +16,6 @@ constexpr Extended kBesselianYearDays = 365.242198781L;
 constexpr Extended kReducedJulianOffset = 2400000;
 constexpr Extended kModifiedJulianOffset = 2400000.5L;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t at = 0;
-  while (at < line.size()) {
-    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
-    const std::size_t start = at;
-    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
-    if (at > start) fields.push_back(line.substr(start, at - start));
-  }
-  return fields;
-}
-
 std::optional<VelocityComponent> ComponentOfTag(std::string_view tag) {
   for (const char* primary : {"A", "a", "Va", "1"})
     if (tag == primary) return VelocityComponent::kPrimary;
@@ -47,7 +35,7 @@ std::string Lower(std::string_view text) {
 // Stops on a scale it does not know.
 std::optional<bool> ModifiedJulianComment(const std::string& name, long line,
                                           std::string_view text) {
-  const std::vector<std::string_view> fields = Fields(text.substr(text.find('#') + 1));
+  const std::vector<std::string_view> fields = BlankSeparatedFields(text.substr(text.find('#') + 1));
   if (fields.empty() || Lower(fields[0]) != "time:") return std::nullopt;
   const std::string scale = fields.size() >= 2 ? Lower(fields[1]) : "";
   if (scale == "mjd") return true;
@@ -107,7 +95,7 @@ VelocityFile ParseVelocityFile(const std::string& name, std::string_view bytes) 
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const long line = static_cast<long>(k + 1);
     if (IsComment(lines[k])) continue;
-    const std::vector<std::string_view> fields = Fields(lines[k]);
+    const std::vector<std::string_view> fields = BlankSeparatedFields(lines[k]);
     if (fields.size() < 3)
       StopOnDataLine(name, line, "a velocity line is \"time V sigma COMPONENT\" (km/s)");
     VelocityMeasure m;

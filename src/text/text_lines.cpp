@@ -10,3 +10,15 @@ std::vector<std::string_view> TextLines(std::string_view bytes) {
   }
   return lines;
 }
+
+std::vector<std::string_view> BlankSeparatedFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+    if (at > start) fields.push_back(line.substr(start, at - start));
+  }
+  return fields;
+}
