@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "combined/position_sigma.hpp"
+#include "fit/position_sigma.hpp"
 #include "fuzz_support.hpp"
 #include "imports/imported_pair.hpp"
 #include "imports/inp_file.hpp"
@@ -26,6 +26,18 @@ namespace {
 
 ScratchDirectory scratch;
 
+// Runs `step`, which must not stop the run; a stop is a finding, shown with
+// its message.
+template <class Step>
+void MustAccept(Step&& step, const char* what) {
+  try {
+    step();
+  } catch (const RunStop& stop) {
+    std::fprintf(stderr, "stopped: %s\n", stop.message().c_str());
+    FUZZ_CHECK(false, what);
+  }
+}
+
 Extended Value(const std::string& text) {
   Extended x = 0;
   FUZZ_CHECK(ParseDecimalReal(text, &x), "a number the .inp reader took reads again");
@@ -34,8 +46,7 @@ Extended Value(const std::string& text) {
 
 void CheckPositions(const InpFile& inp, const PairFolder& folder) {
   PairMeasures measures;
-  FUZZ_CHECK(!StopsTheRun([&] { measures = ReadPairMeasures(folder); }),
-             "input.txt and the weight tables are taken by a run");
+  MustAccept([&] { measures = ReadPairMeasures(folder); }, "input.txt and the weight tables are taken by a run");
   const long n = static_cast<long>(inp.positions.size());
   FUZZ_CHECK(measures.set->obsCount == n, "input.txt holds one measure per position");
   if (n > kMaxStored) return;
@@ -46,8 +57,7 @@ void CheckPositions(const InpFile& inp, const PairFolder& folder) {
     FUZZ_CHECK(set.obsRho[i] == Value(p.rho), "rho reads back");
   }
   PositionSigmas sigmas;
-  FUZZ_CHECK(!StopsTheRun([&] { sigmas = ReadPositionSigmas(folder, measures); }),
-             "the tables give every position its sigma");
+  MustAccept([&] { sigmas = ReadPositionSigmas(folder, measures); }, "the tables give every position its sigma");
   FUZZ_CHECK(static_cast<long>(sigmas.sigma.size()) == n, "a sigma per position");
   for (long i = 1; i <= n; ++i)
     FUZZ_CHECK(sigmas.sigma[static_cast<std::size_t>(i - 1)] ==
@@ -61,8 +71,7 @@ void CheckVelocities(const InpFile& inp, const InpImport& import) {
     return;
   }
   VelocityFile file;
-  FUZZ_CHECK(!StopsTheRun([&] { file = ParseVelocityFile("rv.txt", import.velocities); }),
-             "rv.txt reads back");
+  MustAccept([&] { file = ParseVelocityFile("rv.txt", import.velocities); }, "rv.txt reads back");
   FUZZ_CHECK(static_cast<long>(file.skipped.size()) == import.blends,
              "rv.txt's reader skips the blends and only them");
   FUZZ_CHECK(file.measures.size() + file.skipped.size() == inp.velocities.size(),
@@ -85,8 +94,7 @@ void CheckVelocities(const InpFile& inp, const InpImport& import) {
 
 void CheckPairInfo(const InpFile& inp, const InpImport& import) {
   PairInfo info;
-  FUZZ_CHECK(!StopsTheRun([&] { info = ParsePairInfo("pair.txt", PairInfoText(import.pair)); }),
-             "pair.txt reads back");
+  MustAccept([&] { info = ParsePairInfo("pair.txt", PairInfoText(import.pair)); }, "pair.txt reads back");
   FUZZ_CHECK(info.source == import.pair.source, "the source reads back");
   for (const auto& [name, text] : inp.elements) {
     const auto start = info.startValues.find(name);
