@@ -109,6 +109,24 @@ TEST(UpdateCommand, Gj7652ImportedWithItsSigmaIsWeighedByThem) {
   EXPECT_NEAR(u["changes"]["a"]["sigma"].get<double>(), 0.0008, 0.00005);
   EXPECT_NEAR(1000 * u["rms"]["after"].get<double>(), 3.0, 0.05);
   EXPECT_NEAR(1000 * u["rms"]["before"].get<double>(), 29, 0.5);
+
+  // errors --fix weighs them alike (the run's measures with its
+  // exclusions): its chi^2 is of absolute sigma, and it says whose.
+  char fix[64];
+  std::snprintf(fix, sizeof fix, "e=%.17g", u["changes"]["e"]["after"].get<double>());
+  const ProgramResult held = RunOrbitTools({"errors", "-C", "gj", "--fix", fix, "--json"},
+                                           dir.path());
+  ASSERT_EQ(held.exitStatus, 0) << held.err;
+  EXPECT_EQ(JsonOf(held)["positions_weighed_by"],
+            "absolute sigma of gj/vesa3.res and gj/ref10.res");
+  const ProgramResult fixedListing =
+      RunOrbitTools({"errors", "-C", "gj", "--fix", fix}, dir.path());
+  EXPECT_EQ(fixedListing.out.rfind("positions weighed by absolute sigma of gj/vesa3.res and "
+                                   "gj/ref10.res\n", 0),
+            0u)
+      << fixedListing.out;
+  EXPECT_NE(fixedListing.out.find(" residuals, absolute sigma)\n"), std::string::npos)
+      << fixedListing.out;
 }
 
 TEST(UpdateCommand, FixedElementsAndBadStarts) {
