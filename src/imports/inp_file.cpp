@@ -63,7 +63,8 @@ bool IsVelocityTag(std::string_view field) { return field.size() >= 2 && field[0
 
 void ReadHeader(InpFile& inp, long line, const std::vector<std::string_view>& f) {
   const std::string key(f[0]);
-  if (f.size() < 2) StopOnDataLine(inp.source, line, "the header key " + ShownText(key, 40) + " has no value");
+  if (f.size() < 2)
+    StopOnDataLine(inp.source, line, "the header key " + ShownText(key, 40) + " has no value");
   if (key == "Object:") {
     std::string name;
     for (std::size_t k = 1; k < f.size(); ++k) {

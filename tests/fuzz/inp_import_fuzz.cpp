@@ -46,7 +46,8 @@ Extended Value(const std::string& text) {
 
 void CheckPositions(const InpFile& inp, const PairFolder& folder) {
   PairMeasures measures;
-  MustAccept([&] { measures = ReadPairMeasures(folder); }, "input.txt and the weight tables are taken by a run");
+  MustAccept([&] { measures = ReadPairMeasures(folder); },
+             "input.txt and the weight tables are taken by a run");
   const long n = static_cast<long>(inp.positions.size());
   FUZZ_CHECK(measures.set->obsCount == n, "input.txt holds one measure per position");
   if (n > kMaxStored) return;
@@ -57,7 +58,8 @@ void CheckPositions(const InpFile& inp, const PairFolder& folder) {
     FUZZ_CHECK(set.obsRho[i] == Value(p.rho), "rho reads back");
   }
   PositionSigmas sigmas;
-  MustAccept([&] { sigmas = ReadPositionSigmas(folder, measures); }, "the tables give every position its sigma");
+  MustAccept([&] { sigmas = ReadPositionSigmas(folder, measures); },
+             "the tables give every position its sigma");
   FUZZ_CHECK(static_cast<long>(sigmas.sigma.size()) == n, "a sigma per position");
   for (long i = 1; i <= n; ++i)
     FUZZ_CHECK(sigmas.sigma[static_cast<std::size_t>(i - 1)] ==
@@ -94,7 +96,8 @@ void CheckVelocities(const InpFile& inp, const InpImport& import) {
 
 void CheckPairInfo(const InpFile& inp, const InpImport& import) {
   PairInfo info;
-  MustAccept([&] { info = ParsePairInfo("pair.txt", PairInfoText(import.pair)); }, "pair.txt reads back");
+  MustAccept([&] { info = ParsePairInfo("pair.txt", PairInfoText(import.pair)); },
+             "pair.txt reads back");
   FUZZ_CHECK(info.source == import.pair.source, "the source reads back");
   for (const auto& [name, text] : inp.elements) {
     const auto start = info.startValues.find(name);
