@@ -5,7 +5,7 @@
 #include <string>
 
 #include "combined/combined_solution.hpp"
-#include "combined/position_sigma.hpp"
+#include "fit/position_sigma.hpp"
 #include "pair/velocity_file.hpp"
 #include "pair/pair_folder.hpp"
 #include "pair/pair_info.hpp"

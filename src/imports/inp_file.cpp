@@ -1,16 +1,24 @@
 #include "imports/inp_file.hpp"
 
+#include <algorithm>
 #include <cctype>
 
+#include "observations/observation_reader.hpp"
 #include "platform/number_format.hpp"
 #include "platform/run_error.hpp"
+#include "pair/pair_info.hpp"
 #include "platform/text_reader.hpp"
+#include "text/output_text.hpp"
 #include "text/shown_text.hpp"
 #include "text/text_lines.hpp"
 
 namespace {
 
 constexpr Extended kBesselianYearDays = 365.242198781L;
+// The sigmas a position may have, arcsec: within them 1/sigma^2 and the
+// scaled weights of any mix of them stay normal numbers for the tables.
+constexpr Extended kSmallestSigma = 1e-9L;
+constexpr Extended kLargestSigma = 1e9L;
 
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -43,18 +51,31 @@ bool IsVelocityTag(std::string_view field) { return field.size() >= 2 && field[0
 
 void ReadHeader(InpFile& inp, long line, const std::vector<std::string_view>& f) {
   const std::string key(f[0]);
-  if (f.size() < 2) StopOnDataLine(inp.source, line, "the header key " + key + " has no value");
+  if (f.size() < 2)
+    StopOnDataLine(inp.source, line, "the header key " + ShownText(key, 40) + " has no value");
   if (key == "Object:") {
     std::string name;
     for (std::size_t k = 1; k < f.size(); ++k) {
       if (k > 1) name += ' ';
       name.append(f[k]);
     }
+    // pair.txt keeps it: text an output shows as it is, of a bounded length.
+    const bool control = std::any_of(name.begin(), name.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 32 || c == 127;
+    });
+    if (control || OutputText(name) != name || CharacterCount(name) > kLongestName)
+      StopOnDataLine(inp.source, line,
+                     "a name (Object:) is text of at most " + std::to_string(kLongestName) +
+                         " characters without control characters: " + ShownText(name, 40));
     inp.name = name;
   } else if (key == "R.A.:" || key == "RA:") {
     inp.raHours = Number(inp.source, line, f[1], "the right ascension in hours");
+    if (!(*inp.raHours >= 0 && *inp.raHours < 24))
+      StopOnDataLine(inp.source, line, "a right ascension is 0 ... 24 hours (below 24)");
   } else if (key == "Dec:") {
     inp.decDegrees = Number(inp.source, line, f[1], "the declination in degrees");
+    if (!(*inp.decDegrees >= -90 && *inp.decDegrees <= 90))
+      StopOnDataLine(inp.source, line, "a declination is -90 ... +90 degrees");
   } else if (const auto e = ElementKeys().find(key); e != ElementKeys().end()) {
     const Extended value = Number(inp.source, line, f[1], "an element");
     if (inp.elementsLine == 0) inp.elementsLine = line;
@@ -95,8 +116,14 @@ InpFile ParseInpFile(const std::string& name, std::string_view bytes) {
     if (f.size() >= 4 && IsVelocityTag(f[3])) {
       InpVelocity v{line, std::string(f[0]), std::string(f[1]), std::string(f[2]),
                     std::string(f[3]), ""};
+      // rv.txt reads a time of days by its size: the import keeps it as written.
+      if (!((first >= 10000 && first <= 99999) || first >= 2400000))
+        StopOnDataLine(name, line,
+                       "the time of a velocity is JD - 2400000 (10000 ... 99999) or a Julian "
+                       "date (from 2400000)");
       Number(name, line, f[1], "the velocity");
-      Number(name, line, f[2], "the velocity's sigma");
+      if (Number(name, line, f[2], "the velocity's sigma") < 0)
+        StopOnDataLine(name, line, "the velocity's sigma is below 0");
       if (f.size() > 4) {
         const auto at = static_cast<std::size_t>(f[4].data() - text.data());
         v.rest = std::string(Trimmed(text.substr(at)));
@@ -108,10 +135,16 @@ InpFile ParseInpFile(const std::string& name, std::string_view bytes) {
       StopOnDataLine(name, line, "a position line is \"epoch theta rho sigma I1\"");
     InpPosition p{line, std::string(f[0]), std::string(f[1]), std::string(f[2]),
                   std::string(WithoutTag(f[3])), 0};
-    Number(name, line, f[1], "theta");
-    Number(name, line, f[2], "rho");
+    // The values a run takes, so that input.txt is read as it is written.
+    const Extended values[] = {first, Number(name, line, f[1], "theta"),
+                               Number(name, line, f[2], "rho")};
+    for (const Extended x : values)
+      if (!(x >= -kLargestMeasureValue && x <= kLargestMeasureValue))
+        StopOnDataLine(name, line, "a value of a position is beyond 1e9 in magnitude");
     p.sigmaValue = Number(name, line, p.sigma, "the sigma");
     if (!(p.sigmaValue > 0)) StopOnDataLine(name, line, "the sigma of a position is above 0");
+    if (p.sigmaValue < kSmallestSigma || p.sigmaValue > kLargestSigma)
+      StopOnDataLine(name, line, "the sigma of a position is 1e-9 ... 1e9 arcsec");
     inp.positions.push_back(p);
   }
   if (inp.positions.empty()) StopRun(RunErrorCode::kDataError, name + " holds no position");

@@ -55,8 +55,12 @@ struct InpFile {
 };
 
 // Reads an .inp file from its bytes.
-// Stops with the data error, naming the file and the line, for a header
-// value that is not a number, a header key it does not know, a measure
-// line of too few fields or whose numbers cannot be read, and a file of
-// no position.
+// Stops with the data error, naming the file and the line, for a header value that is not a number,
+// a right ascension outside 0 ... 24 hours (24 itself too) or a declination outside -90 ... +90
+// degrees, a name that pair.txt cannot hold (over kLongestName characters, a control character), a
+// header key it does not know, a measure line of too few fields or whose numbers cannot be read, a
+// velocity's time that rv.txt would not read as days (neither JD - 2400000, 10000 ... 99999, nor a
+// Julian date from 2400000), a velocity's sigma below 0, a position's epoch, theta or rho beyond
+// kLargestMeasureValue in magnitude (a run refuses it), a position's sigma outside 1e-9 ... 1e9
+// arcsec, and a file of no position.
 InpFile ParseInpFile(const std::string& name, std::string_view bytes);

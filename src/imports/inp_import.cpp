@@ -67,7 +67,11 @@ InpImport ImportInp(const InpFile& inp, const std::string& source) {
 
   ImportedPairInfo& info = out.pair;
   if (!inp.name.empty()) info.name = inp.name;
-  if (inp.raHours) info.ra = FormatTrimmedFixed(*inp.raHours * 15, 6);
+  if (inp.raHours) {
+    // Just below 24 hours rounds to 360 degrees, which is 0.
+    info.ra = FormatTrimmedFixed(*inp.raHours * 15, 6);
+    if (info.ra == "360") info.ra = "0";
+  }
   if (inp.decDegrees) info.dec = FormatTrimmedFixed(*inp.decDegrees, 6);
   info.source = source;
   for (const char* prefix : {"start_", "published_"})

@@ -12,6 +12,7 @@
 #include "fit/fit_output.hpp"
 #include "fit/local_fit.hpp"
 #include "fit/orbit_fit_model.hpp"
+#include "fit/position_sigma.hpp"
 #include "tools/fit_options.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
@@ -92,7 +93,10 @@ DynamicalParallaxInput DynamicalInputOf(const ErrorsRequest& request, const Pair
 std::string FixedErrorsResult(const ErrorsRequest& request, const PairRun& run) {
   const FitStart start = ChosenFitStart(request.fit, request.folder);
   FitModel model = OrbitFitModel(start.elements);
-  model.data.push_back(PositionData(*run.measures.set));
+  // The absolute sigma of each measure when the weight tables give them,
+  // else the run's relative weights.
+  const PositionSigmas sigmas = ReadPositionSigmas(request.folder, run.measures);
+  model.data.push_back(PositionData(*run.measures.set, sigmas.sigma));
   ApplyFixedValues(model, ChosenFixedValues(request.fit));
   const FitResult fit = FitLocal(model, {request.fit.absoluteSigma});
   std::optional<DynamicalParallaxInput> input;
@@ -114,10 +118,11 @@ std::string FixedErrorsResult(const ErrorsRequest& request, const PairRun& run) 
   }
   if (request.json) {
     nlohmann::ordered_json json = FitResultJson(fit, start.source);
+    json["positions_weighed_by"] = sigmas.source;
     if (dynamical) json["dynamical_parallax"] = DynamicalParallaxJson(*dynamical, *input);
     return json.dump(2) + "\n";
   }
-  return FitListing(fit, start.source) +
+  return "positions weighed by " + sigmas.source + "\n" + FitListing(fit, start.source) +
          (dynamical ? DynamicalParallaxText(*dynamical, *input) : std::string());
 }
 

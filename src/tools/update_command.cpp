@@ -6,6 +6,7 @@
 #include "figures/svg_canvas.hpp"
 #include "figures/svg_orbit_figure.hpp"
 #include "fit/orbit_fit_model.hpp"
+#include "fit/position_sigma.hpp"
 #include "pair/pair_info.hpp"
 #include "pair/pair_measures.hpp"
 #include "pair/pair_title.hpp"
@@ -43,8 +44,12 @@ SubcommandAction AddUpdateOptions(CLI::App& command) {
     const FitStart published = ChosenFitStart(request->fit, request->folder);
     const PairMeasures measures = ReadPairMeasures(request->folder);
     const ObservationSet& set = *measures.set;
-    const OrbitUpdate update = UpdateOrbit(set, {}, published, ChosenFixedValues(request->fit),
-                                           {request->fit.absoluteSigma});
+    // The absolute sigma of each measure when the weight tables give them,
+    // else the run's relative weights.
+    const PositionSigmas sigmas = ReadPositionSigmas(request->folder, measures);
+    OrbitUpdate update = UpdateOrbit(set, sigmas.sigma, published,
+                                     ChosenFixedValues(request->fit), {request->fit.absoluteSigma});
+    update.weighting = sigmas.source;
     if (!request->figure.empty()) {
       const PairInfo pair = ReadPairInfo(request->folder);
       OrbitFigure figure = MakeOrbitFigure(ReportElementsOf(FittedElements(update.fit)),

@@ -59,6 +59,9 @@ struct OrbitUpdate {
   // degrees, Node or omega turned by half a turn, a change beyond
   // kLargeChangeInSigma sigma; also a fit that did not converge.
   std::vector<std::string> flags;
+  // How the positions are weighed, for outputs (PositionSigmas::source);
+  // empty when the caller did not say.
+  std::string weighting;
 };
 
 // The O-C of the measures against the elements.

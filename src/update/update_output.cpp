@@ -28,7 +28,9 @@ std::string UpdateListing(const OrbitUpdate& u, const ObservationSet& set,
   std::string text;
   const long n = u.before.residuals.inUseCount;
   text += "Update of the orbit of " + u.published.source + " with the " + std::to_string(n) +
-          " measures of " + measures + "\n\n";
+          " measures of " + measures + "\n";
+  if (!u.weighting.empty()) text += "positions weighed by " + u.weighting + "\n";
+  text += "\n";
   text += std::string("O") + kMinus + "C against the published orbit:\n";
   TextTable table({{"epoch"},
                    {"\xCE\xB8 obs"},
@@ -120,5 +122,6 @@ Json UpdateJson(const OrbitUpdate& u, const ObservationSet& set) {
   json["residuals"] = residuals;
   json["rms"] = {{"before", Number(u.before.rms)}, {"after", Number(u.after.rms)}};
   json["flags"] = u.flags;
+  if (!u.weighting.empty()) json["positions_weighed_by"] = u.weighting;
   return json;
 }

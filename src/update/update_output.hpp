@@ -7,7 +7,8 @@
 
 // The update of a published orbit as text and as JSON.
 
-// The listing: the O-C of every measure against the published orbit and
+// The listing: how the positions are weighed (when the update says), the
+// O-C of every measure against the published orbit and
 // its rms, the local fit (FitListing), old and new elements side by side
 // with the change in units of the new sigma, the rms against the new orbit
 // and the flags.
@@ -26,4 +27,6 @@ std::string UpdateListing(const OrbitUpdate& update, const ObservationSet& set,
 //                   arc}, after: {...}}] (arcsec and degrees)
 //   rms             {before, after} (arcsec)
 //   flags           the flags' sentences
+//   positions_weighed_by  how the positions are weighed (when the update
+//                   says)
 nlohmann::ordered_json UpdateJson(const OrbitUpdate& update, const ObservationSet& set);

@@ -77,7 +77,17 @@ TEST(InpFile, TheFolderCarriesEachLinesSigmaAndTheStart) {
   EXPECT_NEAR(static_cast<double>(pair.publishedValues.at("T")), 2008.8443, 1e-12);
 }
 
+TEST(InpFile, ARightAscensionJustBelow24HoursIsWrittenAs0) {
+  const InpFile inp = ParseInpFile("x.inp", "RA: 23.99999999999\n1990.5 10 0.1 0.01 I1\n");
+  const InpImport import = ImportInp(inp, "x.inp");
+  EXPECT_EQ(import.pair.ra.value(), "0");
+  EXPECT_EQ(*ParsePairInfo("pair.txt", PairInfoText(import.pair)).raDegrees, 0);
+}
+
 TEST(InpFile, RefusedLinesNameTheFileAndLine) {
+  const std::string longName = "Object: " + std::string(201, 'x') + "\n1990.5 10 0.1 0.01 I1\n";
+  EXPECT_NE(StopOf([&] { ParseInpFile("x.inp", longName); }).message.find("at most 200"),
+            std::string::npos);
   const struct {
     const char* text;
     const char* problem;
@@ -89,6 +99,24 @@ TEST(InpFile, RefusedLinesNameTheFileAndLine) {
       {"1990.5 ten 0.1 0.01 I1\n", "x.inp, line 1: \"ten\" is not a number (theta)"},
       {"C only comments\n", "x.inp holds no position"},
       {"1990.5 10 0.1 0.01 I1\nObject: late\n", "x.inp, line 2: neither a measure nor"},
+      {"1990.5 10 0.1 0.01 I1\n2008.5 12.1 0.3 Va\n",
+       "x.inp, line 2: the time of a velocity is JD - 2400000"},
+      {"1990.5 10 0.1 0.01 I1\n100000 12.1 0.3 Va+b\n",
+       "x.inp, line 2: the time of a velocity is JD - 2400000"},
+      {"1990.5 10 0.1 0.01 I1\n54000.5 12.1 -0.3 Vb\n",
+       "x.inp, line 2: the velocity's sigma is below 0"},
+      {"1990.5 10 2e9 0.01 I1\n", "x.inp, line 1: a value of a position is beyond 1e9"},
+      {"-1e10 10 0.2 0.01 I1\n", "x.inp, line 1: a value of a position is beyond 1e9"},
+      {"1990.5 10 0.2 1e-10 I1\n", "x.inp, line 1: the sigma of a position is 1e-9 ... 1e9"},
+      {"1990.5 10 0.2 2e9I1\n", "x.inp, line 1: the sigma of a position is 1e-9 ... 1e9"},
+      {"RA: 24\n1990.5 10 0.1 0.01 I1\n", "x.inp, line 1: a right ascension is 0 ... 24 hours"},
+      {"RA: -0.5\n1990.5 10 0.1 0.01 I1\n", "x.inp, line 1: a right ascension is 0 ... 24"},
+      {"Dec: -2561\n1990.5 10 0.1 0.01 I1\n", "x.inp, line 1: a declination is -90 ... +90"},
+      {"Object: GJ\x01 7\n1990.5 10 0.1 0.01 I1\n", "x.inp, line 1: a name (Object:) is text"},
+      {"Object: \xC2\x85\n1990.5 10 0.1 0.01 I1\n", "x.inp, line 1: a name (Object:) is text"},
+      {"Object:\n", "x.inp, line 1: the header key \"Object:\" has no value"},
+      // A key's bytes are shown escaped: the message stays one line.
+      {"--\xff\x01\n", "x.inp, line 1: the header key \"--\\xFF\\x01\" has no value"},
   };
   for (const auto& c : cases) {
     const StopResult stop = StopOf([&] { ParseInpFile("x.inp", c.text); });

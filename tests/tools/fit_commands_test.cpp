@@ -74,6 +74,61 @@ TEST(UpdateCommand, TheOlderOrbitOfGj7652WithItsMeasures) {
   EXPECT_EQ(json["published"]["source"], folder.File("pair.txt").substr(folder.path().size() + 1));
 }
 
+// GJ 765.2's 17 speckle measures imported with their sigma: update weighs
+// them by those sigma, says so, and from the older orbit converges to P =
+// 11.912 +- 0.019 yr, a = 0.1894 +- 0.0008" and an O-C of 3.0 mas rms.
+TEST(UpdateCommand, Gj7652ImportedWithItsSigmaIsWeighedByThem) {
+  const TempDir dir;
+  const std::string data = SourceDir() + "/tests/data/update/";
+  const ProgramResult imported =
+      RunOrbitTools({"import", "table", data + "gj765.2.positions.tsv", "-o", "gj", "--columns",
+                     "epoch,-,theta,rho,sigma,-,-"},
+                    dir.path());
+  ASSERT_EQ(imported.exitStatus, 0) << imported.err;
+  ASSERT_EQ(RunOrbit(dir.File("gj")).exitStatus, 0);
+  const std::vector<std::string> update = {"update", "-C", "gj", "--catalogue-line",
+                                           data + "gj765.2-older-orbit.txt"};
+  const ProgramResult listing = RunOrbitTools(update, dir.path());
+  ASSERT_EQ(listing.exitStatus, 0) << listing.err;
+  EXPECT_NE(listing.out.find("\npositions weighed by absolute sigma of gj/vesa3.res and "
+                             "gj/ref10.res\n"),
+            std::string::npos)
+      << listing.out;
+  std::vector<std::string> json = update;
+  json.push_back("--json");
+  const ProgramResult j = RunOrbitTools(json, dir.path());
+  ASSERT_EQ(j.exitStatus, 0) << j.err;
+  const nlohmann::json u = JsonOf(j);
+  EXPECT_EQ(u["fit"]["converged"], true) << j.out;
+  EXPECT_EQ(u["positions_weighed_by"], "absolute sigma of gj/vesa3.res and gj/ref10.res");
+  // The elements within a tenth of their sigma (P comes out 11.9131), the
+  // sigma and the rms within half their last digit.
+  EXPECT_NEAR(u["changes"]["P"]["after"].get<double>(), 11.912, 0.0019);
+  EXPECT_NEAR(u["changes"]["P"]["sigma"].get<double>(), 0.019, 0.0005);
+  EXPECT_NEAR(u["changes"]["a"]["after"].get<double>(), 0.1894, 0.00008);
+  EXPECT_NEAR(u["changes"]["a"]["sigma"].get<double>(), 0.0008, 0.00005);
+  EXPECT_NEAR(1000 * u["rms"]["after"].get<double>(), 3.0, 0.05);
+  EXPECT_NEAR(1000 * u["rms"]["before"].get<double>(), 29, 0.5);
+
+  // errors --fix weighs them alike (the run's measures with its
+  // exclusions): its chi^2 is of absolute sigma, and it says whose.
+  char fix[64];
+  std::snprintf(fix, sizeof fix, "e=%.17g", u["changes"]["e"]["after"].get<double>());
+  const ProgramResult held = RunOrbitTools({"errors", "-C", "gj", "--fix", fix, "--json"},
+                                           dir.path());
+  ASSERT_EQ(held.exitStatus, 0) << held.err;
+  EXPECT_EQ(JsonOf(held)["positions_weighed_by"],
+            "absolute sigma of gj/vesa3.res and gj/ref10.res");
+  const ProgramResult fixedListing =
+      RunOrbitTools({"errors", "-C", "gj", "--fix", fix}, dir.path());
+  EXPECT_EQ(fixedListing.out.rfind("positions weighed by absolute sigma of gj/vesa3.res and "
+                                   "gj/ref10.res\n", 0),
+            0u)
+      << fixedListing.out;
+  EXPECT_NE(fixedListing.out.find(" residuals, absolute sigma)\n"), std::string::npos)
+      << fixedListing.out;
+}
+
 TEST(UpdateCommand, FixedElementsAndBadStarts) {
   const FitFolder folder;
   WriteFileBytes(folder.File("older.txt"), kOlderOrbitLine);

@@ -1,4 +1,4 @@
-#include "combined/position_sigma.hpp"
+#include "fit/position_sigma.hpp"
 
 #include <array>
 #include <map>

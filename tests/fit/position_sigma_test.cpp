@@ -2,7 +2,7 @@
 // after rho (that of the last line too, which a run's rewrite of input.txt
 // cuts), a reference line, a class of ref10.res, class 1 for the rest; and
 // without tables, relative weights.
-#include "combined/position_sigma.hpp"
+#include "fit/position_sigma.hpp"
 
 #include <gtest/gtest.h>
 
