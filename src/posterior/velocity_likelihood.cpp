@@ -1,0 +1,36 @@
+#include "posterior/velocity_likelihood.hpp"
+
+#include <cmath>
+#include <limits>
+
+#include "combined/combined_model.hpp"
+#include "combined/velocity_curve.hpp"
+#include "numeric/constants.hpp"
+#include "platform/run_error.hpp"
+
+VelocityLikelihood::VelocityLikelihood(const VelocityFile& velocities, Extended epochOrigin,
+                                       Extended floor, bool doubleLined) {
+  for (const VelocityMeasure& m : velocities.measures) {
+    if (m.component == VelocityComponent::kSecondary && !doubleLined)
+      StopRun(RunErrorCode::kDataError,
+              velocities.path + " holds velocities of B, which a single-lined model cannot fit");
+    points_.push_back({m.epoch - epochOrigin, m.velocity,
+                       1 / WeighedVelocitySigma(velocities, m, floor), m.component});
+  }
+}
+
+Extended VelocityLikelihood::LogLikelihood(const ModelPoint& point) const {
+  const OrbitElements& r = point.record;
+  // Epochs and T both from the epoch origin: the phase is that of
+  // calendar years.
+  const OrbitVelocityElements orbit{r.P, r.T, r.e, r.omega * 180 / kPi};
+  Extended sum = 0;
+  for (const Point& p : points_) {
+    const Extended g = VelocityPhaseFactor(orbit, p.epoch);
+    const Extended residual =
+        (p.velocity - ComponentVelocity(p.component, g, point.K1, point.K2, point.V0)) *
+        p.inverseSigma;
+    sum += residual * residual;
+  }
+  return std::isfinite(sum) ? -0.5L * sum : -std::numeric_limits<Extended>::infinity();
+}
