@@ -41,15 +41,16 @@ struct PosteriorRequest {
 };
 
 // The posterior of the combined orbit of the folder's positions and rv.txt,
-// started from the combined fit of `combine` (--start run or pair). A
+// started from the combined fit of `combine` (--start run or pair), of the
+// folder's finished run all the same (its orbit is the reference). A
 // double-lined pair's parallax is its orbital one: pair.txt's parallax
 // enters only a single-lined pair's masses, as in `combine`, and only a
 // --prior parallax weighs a double-lined one.
 PosteriorResult CombinedPosteriorOfFolder(const PosteriorRequest& request,
                                           PosteriorOptions options) {
   const CombinedFolder folder = ReadCombinedFolder(request.folder);
-  const FitStart start = request.start == "pair" ? StartOfPair(folder.pair)
-                                                 : StartOfRun(ReadFinishedRun(request.folder));
+  const FitStart run = StartOfRun(ReadFinishedRun(request.folder));
+  const FitStart start = request.start == "pair" ? StartOfPair(folder.pair) : run;
   CombinedInputs inputs = CombinedInputsOf(folder, start.elements, start.extraValues,
                                            static_cast<Extended>(request.rvFloor));
   inputs.startSource = start.source;
@@ -57,7 +58,10 @@ PosteriorResult CombinedPosteriorOfFolder(const PosteriorRequest& request,
     options.priors.parallax =
         GaussianPrior{folder.pair.parallax->value, folder.pair.parallax->error.value_or(0)};
   for (const std::string& text : request.priors) AddPriorText(text, options.priors);
-  return CombinedPosteriorAt(inputs, options);
+  PosteriorResult result = CombinedPosteriorAt(inputs, options);
+  // The saved posterior belongs to the run whose orbit it names.
+  result.reference = run.elements;
+  return result;
 }
 
 // The posterior of the finished run's measures alone.
