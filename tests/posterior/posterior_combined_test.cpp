@@ -19,6 +19,7 @@
 #include "posterior/run_posterior.hpp"
 #include "posterior/velocity_likelihood.hpp"
 #include "support/files.hpp"
+#include "support/heap_counter.hpp"
 
 namespace {
 
@@ -181,9 +182,33 @@ TEST(PosteriorCombined, VelocityTermIsCombinesChiSquare) {
                            v(kParameterK1), v(kParameterK2), v(9)};
     const VelocityLikelihood term(folder.velocities, t0, floor, true);
     EXPECT_EQ(term.Velocities(), 78);
-    EXPECT_NEAR(static_cast<double>(term.LogLikelihood(point)), static_cast<double>(-chi2 / 2),
+    Extended logL = 0;
+    EXPECT_EQ(HeapAllocationsOf([&] { logL = term.LogLikelihood(point); }), 0u);
+    EXPECT_NEAR(static_cast<double>(logL), static_cast<double>(-chi2 / 2),
                 1e-9 * static_cast<double>(chi2))
         << "floor " << static_cast<double>(floor);
+    // The whole density, positions and velocities, allocates nothing either.
+    PosteriorPriors priors;
+    priors.velocities = VelocityPriors{};
+    OrbitPosterior posterior(priors);
+    posterior.AddTerm(std::make_shared<MeasuresLikelihood>(*inputs.positions,
+                                                           inputs.positionSigma));
+    posterior.AddTerm(std::make_shared<VelocityLikelihood>(folder.velocities, t0, floor, true));
+    ASSERT_EQ(posterior.Dimension(), 10);
+    ParameterVector u = ParametersOfElements(elements, t0);
+    u[posterior.Layout().K1] = point.K1;
+    u[posterior.Layout().K2] = point.K2;
+    u[posterior.Layout().V0] = point.V0;
+    Extended density = 0;
+    EXPECT_EQ(HeapAllocationsOf([&] { density = posterior.LogDensityAt(u); }), 0u);
+    EXPECT_TRUE(std::isfinite(density));
+    // K1 below 0 and V0 beyond its bound lie outside the priors.
+    ParameterVector negative = u;
+    negative[posterior.Layout().K1] = -0.1L;
+    EXPECT_FALSE(std::isfinite(posterior.LogDensityAt(negative)));
+    ParameterVector fast = u;
+    fast[posterior.Layout().V0] = 1000.5L;
+    EXPECT_FALSE(std::isfinite(posterior.LogDensityAt(fast)));
   }
   // B's velocities for a single-lined model stop the run.
   EXPECT_THROW(VelocityLikelihood(folder.velocities, 0, 0, false), RunStop);
