@@ -1,5 +1,6 @@
 #include "posterior/velocity_likelihood.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,10 @@ VelocityLikelihood::VelocityLikelihood(const VelocityFile& velocities, Extended 
     points_.push_back({m.epoch - epochOrigin, m.velocity,
                        1 / WeighedVelocitySigma(velocities, m, floor), m.component});
   }
+  // In epoch order, so that the velocities of A and B of one spectrum share
+  // one solution of Kepler's equation.
+  std::stable_sort(points_.begin(), points_.end(),
+                   [](const Point& a, const Point& b) { return a.epoch < b.epoch; });
 }
 
 Extended VelocityLikelihood::LogLikelihood(const ModelPoint& point) const {
@@ -25,8 +30,10 @@ Extended VelocityLikelihood::LogLikelihood(const ModelPoint& point) const {
   // calendar years.
   const OrbitVelocityElements orbit{r.P, r.T, r.e, r.omega * 180 / kPi};
   Extended sum = 0;
-  for (const Point& p : points_) {
-    const Extended g = VelocityPhaseFactor(orbit, p.epoch);
+  Extended g = 0;
+  for (std::size_t k = 0; k < points_.size(); ++k) {
+    const Point& p = points_[k];
+    if (k == 0 || p.epoch != points_[k - 1].epoch) g = VelocityPhaseFactor(orbit, p.epoch);
     const Extended residual =
         (p.velocity - ComponentVelocity(p.component, g, point.K1, point.K2, point.V0)) *
         p.inverseSigma;
