@@ -20,8 +20,9 @@ VelocityLikelihood::VelocityLikelihood(const VelocityFile& velocities, Extended 
   }
   // In epoch order, so that the velocities of A and B of one spectrum share
   // one solution of Kepler's equation.
-  std::stable_sort(points_.begin(), points_.end(),
-                   [](const Point& a, const Point& b) { return a.epoch < b.epoch; });
+  std::sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) {
+    return a.epoch != b.epoch ? a.epoch < b.epoch : a.component < b.component;
+  });
 }
 
 Extended VelocityLikelihood::LogLikelihood(const ModelPoint& point) const {
