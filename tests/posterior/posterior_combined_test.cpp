@@ -164,6 +164,28 @@ TEST(PosteriorCombined, SingleLinedWithAParallaxAgreesWithCombine) {
                     m.massSecondary.sigma}});
 }
 
+TEST(PosteriorCombined, PositionsWithoutTablesWeighByRelativeWeights) {
+  TempDir dir;
+  CombinedFolder folder = ImportedGj765(dir);
+  // No sigma of the tables: the run's relative weights, s a parameter.
+  folder.sigmas.sigma.clear();
+  CombinedInputs inputs = InputsFromPair(folder);
+  inputs.absoluteSigma = false;
+  ASSERT_TRUE(inputs.positionSigma.empty());
+  const CombinedSolution s = SolveCombined(inputs);
+  PosteriorOptions options = ShortChain(4);
+  options.samples = 16000;
+  const PosteriorResult r = CombinedPosteriorAt(inputs, options);
+  EXPECT_TRUE(r.priors.relativeWeights);
+  EXPECT_NE(PosteriorListing(r).find("error of unit weight"), std::string::npos);
+  // The velocities fix K1, K2 and V0 whatever the positions' weights.
+  for (const auto& [name, column] :
+       {std::pair{"K1", kSampleK1}, std::pair{"K2", kSampleK2}, std::pair{"V0", kSampleV0}}) {
+    const Compared c = Parameter(r, s, name, column);
+    EXPECT_LE(std::fabs(c.posterior->median - c.value), 0.3L * c.sigma) << name;
+  }
+}
+
 TEST(PosteriorCombined, VelocityTermIsCombinesChiSquare) {
   TempDir dir;
   const CombinedFolder folder = ImportedGj765(dir);
