@@ -70,6 +70,31 @@ Gradient Sum(const Gradient& a, const Gradient& b, Extended bFactor = 1) {
 
 }  // namespace
 
+std::optional<MassValues> MassValuesOf(Extended P, Extended e, Extended a, Extended iDegrees,
+                                       Extended K1, Extended K2, bool doubleLined,
+                                       std::optional<Extended> parallax) {
+  if (!doubleLined && !parallax) return std::nullopt;
+  if (!doubleLined) K2 = 0;
+  const Extended sinI = std::sin(iDegrees * kDegree);
+  if (!(std::fabs(sinI) > 0) || !(K1 + K2 > 0) || !(P > 0) || !(a > 0)) return std::nullopt;
+  auto orbitInAu = [&](Extended K) {
+    return K * P * std::sqrt(1 - e * e) / (kTwoPi * kKilometresPerSecondInAuPerYear * sinI);
+  };
+  MassValues m;
+  if (doubleLined) {
+    m.semiMajorAxisAu = orbitInAu(K1 + K2);
+    m.orbitalParallax = 1000 * a / m.semiMajorAxisAu;
+  } else {
+    m.semiMajorAxisAu = 1000 * a / *parallax;
+  }
+  const Extended au = m.semiMajorAxisAu;
+  m.massSum = au * au * au / (P * P);
+  const Extended share = doubleLined ? K1 / (K1 + K2) : orbitInAu(K1) / au;
+  m.massSecondary = m.massSum * share;
+  m.massPrimary = m.massSum - m.massSecondary;
+  return m;
+}
+
 std::optional<CombinedMasses> MassesOfFit(const FitResult& fit, bool doubleLined,
                                           const std::optional<Parallax>& parallax) {
   const FitVector v = ValuesOf(fit);

@@ -38,6 +38,23 @@ struct CombinedMasses {
   ValueWithSigma massSecondary;
 };
 
+// The values alone of the formulas above, for one orbit (a sample of a
+// posterior, say).
+struct MassValues {
+  std::optional<Extended> orbitalParallax;  // mas; double-lined only
+  Extended semiMajorAxisAu = 0;             // AU
+  Extended massSum = 0;                     // solar masses
+  Extended massPrimary = 0;
+  Extended massSecondary = 0;
+};
+
+//   P years, e, a arcsec, iDegrees, K1, K2 km/s (K2 used double-lined only),
+//   parallax mas (used, and required, single-lined only)
+// Returns nothing where MassesOfFit does.
+std::optional<MassValues> MassValuesOf(Extended P, Extended e, Extended a, Extended iDegrees,
+                                       Extended K1, Extended K2, bool doubleLined,
+                                       std::optional<Extended> parallax);
+
 // The masses of a fit of CombinedFitModel.
 //   fit       the fit (values in the model's order, covariance of the free ones)
 //   parallax  mas, used (and required) for a single-lined model only

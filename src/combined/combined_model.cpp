@@ -83,8 +83,9 @@ PredictedVelocity PredictVelocity(const FitVector& values, bool doubleLined, Ext
   const Extended g = VelocityPhaseFactor(VelocityElementsOf(values), epoch);
   const Extended v0 = values(values.size() - 1);
   PredictedVelocity v;
-  v.primary = v0 + values(kParameterK1) * g;
-  v.secondary = doubleLined ? v0 - values(kParameterK2) * g : v0;
+  const Extended K2 = doubleLined ? values(kParameterK2) : 0;
+  v.primary = ComponentVelocity(VelocityComponent::kPrimary, g, values(kParameterK1), K2, v0);
+  v.secondary = ComponentVelocity(VelocityComponent::kSecondary, g, values(kParameterK1), K2, v0);
   return v;
 }
 
@@ -97,6 +98,18 @@ FitVector SwappedLabels(const FitVector& values) {
   return swapped;
 }
 
+Extended WeighedVelocitySigma(const VelocityFile& velocities, const VelocityMeasure& m,
+                              Extended floor) {
+  const Extended sigma = std::hypot(m.sigma.value_or(0), floor);
+  if (!(sigma > 0))
+    StopOnDataLine(velocities.path, m.line,
+                   m.sigma ? "the velocity's sigma is 0, so it cannot be weighed (--rv-floor "
+                             "adds a floor)"
+                           : "the velocity has no sigma, so it cannot be weighed (--rv-floor "
+                             "gives one)");
+  return sigma;
+}
+
 FitDataType VelocityData(const VelocityFile& velocities, VelocityComponent component,
                          Extended floor, bool doubleLined) {
   struct Point {
@@ -107,14 +120,7 @@ FitDataType VelocityData(const VelocityFile& velocities, VelocityComponent compo
   auto points = std::make_shared<std::vector<Point>>();
   for (const VelocityMeasure& m : velocities.measures) {
     if (m.component != component) continue;
-    const Extended sigma = std::hypot(m.sigma.value_or(0), floor);
-    if (!(sigma > 0))
-      StopOnDataLine(velocities.path, m.line,
-                     m.sigma ? "the velocity's sigma is 0, so it cannot be weighed (--rv-floor "
-                               "adds a floor)"
-                             : "the velocity has no sigma, so it cannot be weighed (--rv-floor "
-                               "gives one)");
-    points->push_back({m.epoch, m.velocity, 1 / sigma});
+    points->push_back({m.epoch, m.velocity, 1 / WeighedVelocitySigma(velocities, m, floor)});
   }
   if (component == VelocityComponent::kSecondary && !doubleLined && !points->empty())
     StopRun(RunErrorCode::kDataError,

@@ -51,6 +51,19 @@ int VelocityZeroIndex(const FitModel& model);
 FitDataType VelocityData(const VelocityFile& velocities, VelocityComponent component,
                          Extended floor, bool doubleLined);
 
+// The sigma a velocity is weighed by: the line's sigma with `floor` added in
+// quadrature (km/s). Stops with the data error naming rv.txt's line when it
+// is 0 or missing.
+Extended WeighedVelocitySigma(const VelocityFile& velocities, const VelocityMeasure& measure,
+                              Extended floor);
+
+// A component's velocity (km/s) from the phase factor g of
+// VelocityPhaseFactor: V0 + K1 g for A, V0 - K2 g for B.
+inline Extended ComponentVelocity(VelocityComponent component, Extended g, Extended K1,
+                                  Extended K2, Extended V0) {
+  return component == VelocityComponent::kPrimary ? V0 + K1 * g : V0 - K2 * g;
+}
+
 // The velocities of both components predicted by a model's values.
 struct PredictedVelocity {
   Extended primary = 0;    // km/s

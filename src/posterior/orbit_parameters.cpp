@@ -34,6 +34,16 @@ EccentricityOmega FromDisk(const ParameterVector& u) {
 
 }  // namespace
 
+CoordinateLayout LayoutOf(bool parallaxIsParameter, bool velocities, bool doubleLined) {
+  CoordinateLayout layout;
+  if (parallaxIsParameter) layout.parallax = layout.dimension++;
+  if (!velocities) return layout;
+  layout.K1 = layout.dimension++;
+  if (doubleLined) layout.K2 = layout.dimension++;
+  layout.V0 = layout.dimension++;
+  return layout;
+}
+
 OrbitElements RecordOfParameters(const ParameterVector& u) {
   OrbitElements r;
   const EccentricityOmega eo = FromDisk(u);

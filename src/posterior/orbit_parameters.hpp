@@ -21,11 +21,13 @@
 //   6  Node                   radians; any real (it wraps by 2 pi)
 //   7  parallax               mas, > 0; only when it is a parameter (a
 //                             parallax with an error)
+// and, with radial velocities, after them (CoordinateLayout): K1, K2 (a
+// double-lined pair only) and V0, km/s.
 // Uniform priors in ln P, M0, e, omega, ln a, cos i and Node are uniform in
 // these coordinates: (M0, omega) -> (lambda, omega) has Jacobian 1 and
 // (e, omega) -> (h, k) the constant Jacobian 1/2.
 inline constexpr int kOrbitParameterCount = 7;
-inline constexpr int kMostParameters = 8;
+inline constexpr int kMostParameters = 11;
 inline constexpr int kParameterParallax = 7;
 
 enum OrbitParameterIndex : int {
@@ -39,6 +41,19 @@ enum OrbitParameterIndex : int {
 };
 
 using ParameterVector = std::array<Extended, kMostParameters>;
+
+// Where the coordinates beyond the orbit's seven lie; -1 for one not used.
+struct CoordinateLayout {
+  int parallax = -1;
+  int K1 = -1;
+  int K2 = -1;
+  int V0 = -1;
+  int dimension = kOrbitParameterCount;
+};
+
+// The layout of a posterior with or without a parallax coordinate and
+// velocities (single- or double-lined).
+CoordinateLayout LayoutOf(bool parallaxIsParameter, bool velocities, bool doubleLined);
 
 // The element record of the coordinates, as the residuals evaluate it (the
 // form of OrbitModel::record): T relative to the reference epoch t0.

@@ -62,6 +62,21 @@ PosteriorJsonDocument PosteriorJson(const PosteriorResult& r) {
     tau[kElementNames[k]] = r.elements[k].autocorrelationTime;
     reference[kElementNames[k]] = Number(r.reference[k]);
   }
+  if (r.combined)
+    for (int k = 0; k < kVelocityQuantities; ++k)
+      if (r.combined->quantities[k]) {
+        const QuantityPosterior& q = *r.combined->quantities[k];
+        order.push_back(kVelocityQuantityNames[k]);
+        elements[kVelocityQuantityNames[k]] = QuantityJson(q, kVelocityQuantityUnits[k]);
+        tau[kVelocityQuantityNames[k]] = q.autocorrelationTime;
+      }
+  Json combined = nullptr;
+  if (r.combined)
+    combined = {{"double_lined", r.combined->doubleLined},
+                {"velocities", r.combined->velocities},
+                {"time_scales", r.combined->timeScales},
+                {"rv_floor", Number(r.combined->rvFloor)},
+                {"position_weighting", r.combined->positionWeighting}};
   Json mass = nullptr;
   if (r.mass) {
     mass = QuantityJson(*r.mass, "Msun");
@@ -91,9 +106,15 @@ PosteriorJsonDocument PosteriorJson(const PosteriorResult& r) {
       {"period_min", Number(r.priors.periodMin)},    {"period_max", Number(r.priors.periodMax)},
       {"axis_min", Number(r.priors.axisMin)},        {"axis_max", Number(r.priors.axisMax)},
       {"parallax", GaussianJson(r.priors.parallax)}, {"mass", GaussianJson(r.priors.mass)}};
+  priors["relative_weights"] = r.priors.relativeWeights;
+  if (r.priors.velocities) {
+    priors["semi_amplitude_max"] = Number(r.priors.velocities->semiAmplitudeMax);
+    priors["systemic_max"] = Number(r.priors.velocities->systemicMax);
+  }
   return {{"elements", elements},
           {"element_order", order},
           {"mass_sum", mass},
+          {"velocities", combined},
           {"chain", chain},
           {"poorly_constrained", r.poorlyConstrained},
           {"bound_flags", flags},
@@ -106,7 +127,8 @@ PosteriorJsonDocument SavedPosteriorJson(const PosteriorResult& result, long thi
   Json samples = Json::array();
   for (std::size_t n = 0; n < result.draws.size(); n += static_cast<std::size_t>(thin)) {
     Json row = Json::array();
-    for (double x : result.draws[n]) row.push_back(x);
+    const int columns = result.combined ? kSampleColumns : kSampleMass + 1;
+    for (int k = 0; k < columns; ++k) row.push_back(result.draws[n][k]);
     samples.push_back(row);
   }
   document["thin"] = thin;
@@ -129,6 +151,21 @@ PosteriorResult PosteriorOfSavedJson(const PosteriorJsonDocument& j) {
   if (!j.at("mass_sum").is_null()) {
     r.mass = QuantityOf(j.at("mass_sum"));
     r.mass->autocorrelationTime = j.at("mass_sum").at("autocorrelation_time");
+  }
+  if (j.contains("velocities") && !j.at("velocities").is_null()) {
+    const Json& v = j.at("velocities");
+    CombinedPosterior& c = r.combined.emplace();
+    c.doubleLined = v.at("double_lined");
+    c.velocities = v.at("velocities");
+    c.timeScales = v.at("time_scales");
+    c.rvFloor = NumberOf(v.at("rv_floor"));
+    c.positionWeighting = v.at("position_weighting");
+    for (int k = 0; k < kVelocityQuantities; ++k)
+      if (elements.contains(kVelocityQuantityNames[k])) {
+        c.quantities[k] = QuantityOf(elements.at(kVelocityQuantityNames[k]));
+        c.quantities[k]->autocorrelationTime =
+            chain.at("autocorrelation_time").at(kVelocityQuantityNames[k]);
+      }
   }
   r.referenceEpoch = NumberOf(reference.at("epoch"));
   r.samples = chain.at("samples");
@@ -159,9 +196,14 @@ PosteriorResult PosteriorOfSavedJson(const PosteriorJsonDocument& j) {
   r.priors.axisMax = NumberOf(priors.at("axis_max"));
   r.priors.parallax = GaussianOf(priors.at("parallax"));
   r.priors.mass = GaussianOf(priors.at("mass"));
+  if (priors.contains("relative_weights")) r.priors.relativeWeights = priors.at("relative_weights");
+  if (priors.contains("semi_amplitude_max"))
+    r.priors.velocities = VelocityPriors{r.combined ? r.combined->doubleLined : true,
+                                         NumberOf(priors.at("semi_amplitude_max")),
+                                         NumberOf(priors.at("systemic_max"))};
   for (const Json& row : j.at("samples")) {
     PosteriorSample s{};
-    for (std::size_t k = 0; k < s.size(); ++k) s[k] = row.at(k).get<double>();
+    for (std::size_t k = 0; k < s.size() && k < row.size(); ++k) s[k] = row.at(k).get<double>();
     r.draws.push_back(s);
   }
   return r;

@@ -22,6 +22,15 @@ MeasuresLikelihood::MeasuresLikelihood(const ObservationSet& set, Extended unitW
   }
 }
 
+MeasuresLikelihood::MeasuresLikelihood(const ObservationSet& set,
+                                       const std::vector<Extended>& sigma)
+    : set_(std::make_shared<const ObservationSet>(set)), unitWeightError_(1) {
+  for (long i = 1; i <= set.obsCount; ++i) {
+    if (set.obsExcluded[i] != 0) continue;
+    measures_.push_back({i, 1 / sigma[static_cast<std::size_t>(i - 1)]});
+  }
+}
+
 Extended MeasuresLikelihood::SumOfSquares(const OrbitElements& record) const {
   Extended sum = 0;
   for (const Measure& m : measures_) {
@@ -31,8 +40,8 @@ Extended MeasuresLikelihood::SumOfSquares(const OrbitElements& record) const {
   return std::isfinite(sum) ? sum : std::numeric_limits<Extended>::infinity();
 }
 
-Extended MeasuresLikelihood::LogLikelihood(const OrbitElements& record) const {
-  const Extended sum = SumOfSquares(record);
+Extended MeasuresLikelihood::LogLikelihood(const ModelPoint& point) const {
+  const Extended sum = SumOfSquares(point.record);
   if (!std::isfinite(sum)) return -std::numeric_limits<Extended>::infinity();
   if (unitWeightError_ > 0) return -sum / (2 * unitWeightError_ * unitWeightError_);
   const Extended residuals = static_cast<Extended>(Residuals());

@@ -80,9 +80,23 @@ std::string PosteriorListing(const PosteriorResult& r) {
   for (int k = 0; k < kElementCount; ++k)
     AddQuantityRow(table, kElementNames[k], r.elements[k], kElementUnits[k]);
   if (r.mass) AddQuantityRow(table, "mass", *r.mass, "Msun");
+  if (r.combined)
+    for (int k = 0; k < kVelocityQuantities; ++k)
+      if (r.combined->quantities[k])
+        AddQuantityRow(table, kVelocityQuantityNames[k], *r.combined->quantities[k],
+                       kVelocityQuantityUnits[k]);
   text += table.Render();
   text += "\n";
-  if (r.mass && r.priors.parallax)
+  if (r.combined) {
+    const CombinedPosterior& c = *r.combined;
+    text += std::string(c.doubleLined ? "double-lined" : "single-lined") + ": " +
+            std::to_string(c.velocities) + " velocities of rv.txt, time scale " + c.timeScales;
+    if (c.rvFloor > 0) text += ", sigma floor " + SignificantText(c.rvFloor, 3) + " km/s";
+    text += "; positions weighed by " + c.positionWeighting + "\n";
+    if (c.doubleLined)
+      text += "parallax is the orbital parallax of a and K1 + K2; the masses follow from it\n";
+  }
+  if (r.mass && r.priors.parallax && !(r.combined && r.combined->doubleLined))
     text += "mass sum with the parallax " + SignificantText(r.priors.parallax->value, 4) + " ± " +
             SignificantText(r.priors.parallax->error, 2) + " mas\n";
   text +=

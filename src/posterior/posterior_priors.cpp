@@ -68,10 +68,20 @@ std::string PriorLines(const PosteriorPriors& priors) {
   lines += "  i      cos i uniform in [-1, 1]\n";
   lines += "  Node, omega  uniform in [0, 360) deg\n";
   lines += "  T      through the mean anomaly at the mean epoch of the measures, uniform\n";
-  lines += "  s      error of unit weight, p(s) ~ 1/s (integrated out; S floored at N (1 µas)^2)\n";
+  if (priors.relativeWeights)
+    lines += "  s      error of unit weight, p(s) ~ 1/s (integrated out; S floored at N (1 µas)^2)\n";
+  if (priors.velocities) {
+    const VelocityPriors& v = *priors.velocities;
+    lines += std::string(v.doubleLined ? "  K1, K2" : "  K1    ") + " uniform in [0, " +
+             Shown(v.semiAmplitudeMax) + "] km/s\n";
+    lines += "  V0     uniform in [" + Shown(-v.systemicMax) + ", " + Shown(v.systemicMax) +
+             "] km/s\n";
+  }
   if (priors.parallax)
-    lines += "  parallax  Gaussian " + Shown(priors.parallax->value) + " ± " +
-             Shown(priors.parallax->error) + " mas\n";
+    lines += std::string(priors.velocities && priors.velocities->doubleLined
+                             ? "  orbital parallax  Gaussian "
+                             : "  parallax  Gaussian ") +
+             Shown(priors.parallax->value) + " ± " + Shown(priors.parallax->error) + " mas\n";
   if (priors.mass)
     lines += "  mass sum  Gaussian " + Shown(priors.mass->value) + " ± " +
              Shown(priors.mass->error) + " Msun\n";

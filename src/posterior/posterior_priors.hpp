@@ -16,7 +16,11 @@
 //   s      the error of unit weight of the relative weights, p(s) ~ 1/s
 //          (integrated out: see MeasuresLikelihood)
 // and, when given, Gaussian priors on the parallax (mas, truncated at 0)
-// and on the mass sum (solar masses).
+// and on the mass sum (solar masses). With radial velocities (rv.txt):
+//   K1, K2 uniform in [0, semiAmplitudeMax] km/s (no K2 single-lined)
+//   V0     uniform in [-systemicMax, systemicMax] km/s
+// and for a double-lined pair the parallax is the orbital one (a prior on
+// it, when given, is a Gaussian on that).
 
 inline constexpr Extended kDefaultPeriodMin = 0.1L;       // years
 inline constexpr Extended kDefaultPeriodMax = 100000.0L;  // years
@@ -28,6 +32,15 @@ struct GaussianPrior {
   Extended error = 0;  // >= 0; 0: the value is taken as exact
 };
 
+inline constexpr Extended kDefaultSemiAmplitudeMax = 1000.0L;  // km/s
+inline constexpr Extended kDefaultSystemicMax = 1000.0L;       // km/s
+
+struct VelocityPriors {
+  bool doubleLined = true;
+  Extended semiAmplitudeMax = kDefaultSemiAmplitudeMax;
+  Extended systemicMax = kDefaultSystemicMax;
+};
+
 struct PosteriorPriors {
   Extended periodMin = kDefaultPeriodMin;
   Extended periodMax = kDefaultPeriodMax;
@@ -35,6 +48,10 @@ struct PosteriorPriors {
   Extended axisMax = kDefaultAxisMax;
   std::optional<GaussianPrior> parallax;  // mas
   std::optional<GaussianPrior> mass;      // solar masses; needs a parallax
+  std::optional<VelocityPriors> velocities;  // with rv.txt
+  // The positions weigh by relative weights, with s a parameter (else by
+  // absolute sigma).
+  bool relativeWeights = true;
 };
 
 // The form of a --prior option, for messages.

@@ -25,10 +25,39 @@ struct QuantityPosterior {
 };
 
 // Columns of a sample: the seven elements in ElementIndex order, then the
-// mass sum (solar masses; 0 without a parallax).
-inline constexpr int kSampleColumns = kElementCount + 1;
+// mass sum (solar masses; 0 without a parallax), then with velocities K1,
+// K2, V0 (km/s), the parallax (mas: the orbital one of a double-lined
+// pair) and the masses of A and B (solar masses); 0 in those not used.
 inline constexpr int kSampleMass = kElementCount;
+inline constexpr int kSampleK1 = kElementCount + 1;
+inline constexpr int kSampleK2 = kElementCount + 2;
+inline constexpr int kSampleV0 = kElementCount + 3;
+inline constexpr int kSampleParallax = kElementCount + 4;
+inline constexpr int kSampleMassPrimary = kElementCount + 5;
+inline constexpr int kSampleMassSecondary = kElementCount + 6;
+inline constexpr int kSampleColumns = kElementCount + 7;
 using PosteriorSample = std::array<double, kSampleColumns>;
+
+// The quantities of a posterior with velocities, from kSampleK1 on: names
+// (those of the JSON's `elements` and of the samples' CSV) and units.
+inline constexpr int kVelocityQuantities = kSampleColumns - kSampleK1;
+inline constexpr const char* kVelocityQuantityNames[kVelocityQuantities] = {
+    "K1", "K2", "V0", "parallax", "mass_primary", "mass_secondary"};
+inline constexpr const char* kVelocityQuantityUnits[kVelocityQuantities] = {
+    "km/s", "km/s", "km/s", "mas", "Msun", "Msun"};
+
+// What the velocities add to a posterior.
+struct CombinedPosterior {
+  bool doubleLined = true;
+  // Per quantity of kVelocityQuantityNames: nothing for K2 of a single-
+  // lined pair, for the parallax and masses of a single-lined pair without
+  // a parallax.
+  std::array<std::optional<QuantityPosterior>, kVelocityQuantities> quantities{};
+  long velocities = 0;            // in the likelihood
+  std::string timeScales;         // TimeScalesText of rv.txt
+  Extended rvFloor = 0;           // km/s
+  std::string positionWeighting;  // how the positions are weighed
+};
 
 // A posterior reaching the edge of a prior.
 struct BoundFlag {
@@ -42,7 +71,8 @@ struct PosteriorResult {
   // Per element, ElementIndex order: T as the periastron passage nearest the
   // run's T, Node and omega in the form nearest the run's (NearestForm).
   std::array<QuantityPosterior, kElementCount> elements{};
-  std::optional<QuantityPosterior> mass;  // with a parallax
+  std::optional<QuantityPosterior> mass;  // with a parallax (or a double-lined pair)
+  std::optional<CombinedPosterior> combined;  // with velocities
   ElementVector maximumPosterior{};       // the orbit of highest posterior density
   ElementVector reference{};              // the run's orbit the walkers started at
   Extended referenceEpoch = 0;            // t0, calendar year: the mean anomaly's epoch

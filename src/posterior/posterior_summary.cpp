@@ -75,6 +75,32 @@ void FlagBounds(PosteriorResult& result) {
   }
 }
 
+// The columns from kSampleK1 on of the sample at u (0 without velocities).
+void FillVelocityColumns(const OrbitPosterior& posterior, const ParameterVector& u,
+                         PosteriorSample& s) {
+  const CoordinateLayout& layout = posterior.Layout();
+  auto coordinate = [&u](int k) { return k >= 0 ? static_cast<double>(u[k]) : 0.0; };
+  s[kSampleK1] = coordinate(layout.K1);
+  s[kSampleK2] = coordinate(layout.K2);
+  s[kSampleV0] = coordinate(layout.V0);
+  s[kSampleParallax] = static_cast<double>(posterior.ParallaxOf(u).value_or(0));
+  const auto masses = posterior.MassesOf(u);
+  s[kSampleMassPrimary] = masses ? static_cast<double>(masses->massPrimary) : 0;
+  s[kSampleMassSecondary] = masses ? static_cast<double>(masses->massSecondary) : 0;
+}
+
+// Whether column k of a posterior's samples is summarised.
+bool Summarised(const OrbitPosterior& posterior, const ParameterVector& best, int k) {
+  if (k < kElementCount) return true;
+  if (k == kSampleMass) return posterior.ParallaxOf(best).has_value();
+  if (!posterior.Priors().velocities) return false;
+  if (k == kSampleK2) return posterior.Priors().velocities->doubleLined;
+  if (k == kSampleParallax) return posterior.ParallaxOf(best).has_value();
+  if (k == kSampleMassPrimary || k == kSampleMassSecondary)
+    return posterior.MassesOf(best).has_value();
+  return true;
+}
+
 }  // namespace
 
 Extended Percentile(std::vector<double>& values, double p) {
@@ -109,26 +135,43 @@ void SummariseChain(const SamplerChain& chain, const OrbitPosterior& posterior,
       PosteriorSample& s = result.draws[static_cast<std::size_t>(n)];
       for (int k = 0; k < kElementCount; ++k) s[k] = static_cast<double>(p[k]);
       s[kSampleMass] = static_cast<double>(posterior.MassSumOf(u).value_or(0));
+      FillVelocityColumns(posterior, u, s);
     }
   });
   result.maximumPosterior = NearestForm(ElementsOfParameters(chain.best, t0), reference);
-  const bool withMass = posterior.ParallaxOf(chain.best).has_value();
-  const int columns = withMass ? kSampleColumns : kElementCount;
+  PosteriorSample bestSample{};
+  FillVelocityColumns(posterior, chain.best, bestSample);
+  bestSample[kSampleMass] = static_cast<double>(posterior.MassSumOf(chain.best).value_or(0));
+  for (int k = 0; k < kElementCount; ++k)
+    bestSample[k] = static_cast<double>(result.maximumPosterior[k]);
   std::array<QuantityPosterior, kSampleColumns> summaries{};
-  pool.ForEach(columns, [&](long k, int) {
+  pool.ForEach(kSampleColumns, [&](long k, int) {
+    if (!Summarised(posterior, chain.best, static_cast<int>(k))) return;
     std::vector<double> column(static_cast<std::size_t>(count));
     for (long n = 0; n < count; ++n)
       column[static_cast<std::size_t>(n)] = result.draws[static_cast<std::size_t>(n)][k];
-    const double best = k == kSampleMass ? static_cast<double>(*posterior.MassSumOf(chain.best))
-                                         : static_cast<double>(result.maximumPosterior[k]);
-    summaries[static_cast<std::size_t>(k)] = Summary(column, best, chain.walkers, chain.steps);
+    summaries[static_cast<std::size_t>(k)] =
+        Summary(column, bestSample[static_cast<std::size_t>(k)], chain.walkers, chain.steps);
   });
   double largestTau = 0;
   for (int k = 0; k < kElementCount; ++k) {
     result.elements[static_cast<std::size_t>(k)] = summaries[static_cast<std::size_t>(k)];
     largestTau = std::max(largestTau, summaries[static_cast<std::size_t>(k)].autocorrelationTime);
   }
-  if (withMass) result.mass = summaries[kSampleMass];
+  if (Summarised(posterior, chain.best, kSampleMass)) result.mass = summaries[kSampleMass];
+  if (posterior.Priors().velocities) {
+    CombinedPosterior& combined = result.combined ? *result.combined : result.combined.emplace();
+    combined.doubleLined = posterior.Priors().velocities->doubleLined;
+    for (int k = kSampleK1; k < kSampleColumns; ++k)
+      if (Summarised(posterior, chain.best, k))
+        combined.quantities[static_cast<std::size_t>(k - kSampleK1)] =
+            summaries[static_cast<std::size_t>(k)];
+    // The semi-amplitudes and V0 are coordinates: their mixing counts too.
+    for (int k : {kSampleK1, kSampleK2, kSampleV0})
+      if (Summarised(posterior, chain.best, k))
+        largestTau =
+            std::max(largestTau, summaries[static_cast<std::size_t>(k)].autocorrelationTime);
+  }
   result.autocorrelationTime = largestTau;
   result.effectiveSamples = largestTau > 0 ? static_cast<double>(count) / largestTau : 0;
   result.acceptance =

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "combined/combined_solution.hpp"
 #include "errors/element_errors.hpp"
 #include "observations/observation_set.hpp"
 #include "pair/finished_run.hpp"
@@ -44,6 +45,20 @@ struct PosteriorOptions {
 // finite density is found, or the run's orbit lies outside the priors.
 PosteriorResult PosteriorAt(const ObservationSet& set, const ElementErrors& errors,
                             const PosteriorOptions& options);
+
+// The posterior of the combined orbit of positions and radial velocities:
+// the likelihood of the positions (by their absolute sigma when
+// inputs.positionSigma gives them, else by relative weights as PosteriorAt)
+// times that of the velocities (VelocityLikelihood, with inputs.rvFloor),
+// with K1, K2 (double-lined only) and V0 as further coordinates under the
+// priors of VelocityPriors (options.priors.velocities, or the defaults; its
+// doubleLined follows inputs.start). The combined local fit (SolveCombined)
+// runs first; the walkers start around its solution, spread over its
+// covariance held as in PosteriorAt (the semi-amplitudes and V0 within
+// 10 km/s). A double-lined pair's parallax is the orbital one: a parallax
+// prior there is a Gaussian on it. Returns the result with `combined` set.
+// Stops as SolveCombined and PosteriorAt do.
+PosteriorResult CombinedPosteriorAt(const CombinedInputs& inputs, const PosteriorOptions& options);
 
 // The same for a finished run (ComputeElementErrors first; its stops).
 PosteriorResult PosteriorOfRun(const PairRun& run, const PosteriorOptions& options);

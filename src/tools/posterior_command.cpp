@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "combined/combined_folder.hpp"
 #include "figures/svg_canvas.hpp"
+#include "fit/fit_start.hpp"
 #include "pair/finished_run.hpp"
 #include "pair/pair_info.hpp"
 #include "pair/pair_title.hpp"
+#include "platform/directories.hpp"
 #include "platform/directory_lock.hpp"
 #include "platform/progress_line.hpp"
 #include "posterior/corner_plot.hpp"
@@ -33,7 +36,44 @@ struct PosteriorRequest {
   std::string corner;
   long thin = 0;  // 0: DefaultThin
   bool noSave = false;
+  double rvFloor = 0;         // km/s, with rv.txt
+  std::string start = "run";  // the combined fit's start, with rv.txt
 };
+
+// The posterior of the combined orbit of the folder's positions and rv.txt,
+// started from the combined fit of `combine` (--start run or pair), of the
+// folder's finished run all the same (its orbit is the reference). A
+// double-lined pair's parallax is its orbital one: pair.txt's parallax
+// enters only a single-lined pair's masses, as in `combine`, and only a
+// --prior parallax weighs a double-lined one.
+PosteriorResult CombinedPosteriorOfFolder(const PosteriorRequest& request,
+                                          PosteriorOptions options) {
+  const CombinedFolder folder = ReadCombinedFolder(request.folder);
+  const FitStart run = StartOfRun(ReadFinishedRun(request.folder));
+  const FitStart start = request.start == "pair" ? StartOfPair(folder.pair) : run;
+  CombinedInputs inputs = CombinedInputsOf(folder, start.elements, start.extraValues,
+                                           static_cast<Extended>(request.rvFloor));
+  inputs.startSource = start.source;
+  if (!inputs.start.doubleLined && folder.pair.parallax)
+    options.priors.parallax =
+        GaussianPrior{folder.pair.parallax->value, folder.pair.parallax->error.value_or(0)};
+  for (const std::string& text : request.priors) AddPriorText(text, options.priors);
+  PosteriorResult result = CombinedPosteriorAt(inputs, options);
+  // The saved posterior belongs to the run whose orbit it names.
+  result.reference = run.elements;
+  return result;
+}
+
+// The posterior of the finished run's measures alone.
+PosteriorResult VisualPosteriorOfFolder(const PosteriorRequest& request,
+                                        PosteriorOptions options) {
+  const PairRun run = ReadFinishedRun(request.folder);
+  const auto pairParallax = ReadPairInfo(request.folder).parallax;
+  if (pairParallax)
+    options.priors.parallax = GaussianPrior{pairParallax->value, pairParallax->error.value_or(0)};
+  for (const std::string& text : request.priors) AddPriorText(text, options.priors);
+  return PosteriorOfRun(run, options);
+}
 
 SubcommandAction AddPosteriorOptions(CLI::App& command) {
   auto request = std::make_shared<PosteriorRequest>();
@@ -79,26 +119,35 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
                   "autocorrelation time)")
       ->type_name("K")
       ->check(CLI::Range(1L, 100000000L).description(""));
+  command
+      .add_option("--rv-floor", request->rvFloor,
+                  "With rv.txt: add KMS (0 ... 100) in quadrature to every velocity sigma "
+                  "(default: none)")
+      ->type_name("KMS")
+      ->check(CLI::Range(0.0, 100.0).description(""));
+  command
+      .add_option("--start", request->start,
+                  "With rv.txt: start the combined fit from the run's orbit or pair.txt's start "
+                  "values (default run)")
+      ->type_name("run|pair")
+      ->check(CLI::IsMember({"run", "pair"}).description(""));
   command.add_flag("--no-save", request->noSave,
                    "Do not save the posterior as posterior.json in the pair's folder");
   return [request] {
     // Never while a run rewrites the folder's files.
     const DirectoryLock lock(request->folder.directory, LockMode::kShared);
-    const PairRun run = ReadFinishedRun(request->folder);
     PosteriorOptions options;
     options.samples = request->samples;
     options.walkers = request->walkers;
     options.burn = request->burn;
     options.seed = request->seed;
     options.threads = request->threads;
-    const auto pairParallax = ReadPairInfo(request->folder).parallax;
-    if (pairParallax)
-      options.priors.parallax = GaussianPrior{pairParallax->value, pairParallax->error.value_or(0)};
-    for (const std::string& text : request->priors) AddPriorText(text, options.priors);
     auto progress = std::make_shared<ProgressLine>("posterior");
     if (progress->active())
       options.progress = [progress](long done, long total) { progress->Show(done, total); };
-    const PosteriorResult result = PosteriorOfRun(run, options);
+    const bool velocities = NameExists(request->folder.PathOf(kVelocityFileName));
+    const PosteriorResult result = velocities ? CombinedPosteriorOfFolder(*request, options)
+                                              : VisualPosteriorOfFolder(*request, options);
     progress.reset();  // erased before the result is written
     const long thin = request->thin > 0 ? request->thin : DefaultThin(result);
     if (!request->noSave) SavePosterior(request->folder, result, thin);
@@ -118,5 +167,6 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
 
 extern const Subcommand kPosteriorCommand{
     "posterior",
-    "Sample the posterior of the orbit of a finished run: medians, intervals, convergence",
+    "Sample the posterior of the orbit of a finished run (with rv.txt the combined orbit): "
+    "medians, intervals, convergence",
     AddPosteriorOptions};

@@ -56,6 +56,44 @@ TEST(PosteriorOutput, JsonHasTheKeysOfEveryElementAndOfTheChain) {
             json.at("elements").at("P").at("median").get<double>());
 }
 
+TEST(PosteriorOutput, WithRvTxtTheCommandSamplesTheCombinedOrbitFromTheRun) {
+  TempDir dir;
+  const std::string inp = SourceDir() + "/tests/data/combined/GL765_Balega2007.inp";
+  ASSERT_EQ(RunOrbitTools({"import", "inp", inp, "-o", "."}, dir.path()).exitStatus, 0);
+  ASSERT_EQ(RunOrbit(dir.path()).exitStatus, 0);
+  const ProgramResult result =
+      RunOrbitTools({"posterior", "--json", "--samples", "3200", "--burn", "200", "--threads", "2",
+                     "--rv-floor", "0.1", "--samples-out", "samples.csv", "--thin", "4"},
+                    dir.path());
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const auto json = nlohmann::json::parse(result.out);
+  // The semi-amplitudes and V0 of `combine` (7.40, 8.06, -3.72 km/s), the
+  // orbital parallax (31.15 mas) and the masses (0.83, 0.76 solar masses).
+  const struct {
+    const char* name;
+    double value;
+    double within;
+  } expected[] = {{"K1", 7.40, 0.3},         {"K2", 8.06, 0.3},
+                  {"V0", -3.72, 0.2},        {"parallax", 31.15, 1},
+                  {"mass_primary", 0.83, 0.07}, {"mass_secondary", 0.76, 0.07}};
+  for (const auto& e : expected)
+    EXPECT_NEAR(json.at("elements").at(e.name).at("median").get<double>(), e.value, e.within)
+        << e.name;
+  EXPECT_NEAR(json.at("mass_sum").at("median").get<double>(), 1.59, 0.12);
+  EXPECT_EQ(json.at("velocities").at("rv_floor"), 0.1);
+  const std::string csv = ReadFileBytes(dir.File("samples.csv"));
+  EXPECT_EQ(csv.rfind("P,T,e,a,i,Node,omega,mass,K1,K2,V0,parallax,mass_primary,"
+                      "mass_secondary\n",
+                      0),
+            0u);
+  // The page reads the saved posterior back, velocities and all.
+  const PairRun run = ReadFinishedRun(PairFolder{dir.path()});
+  const SavedPosterior saved = ReadSavedPosterior(run);
+  ASSERT_TRUE(saved.posterior) << saved.problem;
+  ASSERT_TRUE(saved.posterior->combined);
+  EXPECT_EQ(saved.posterior->draws.size(), 800u);
+}
+
 TEST(PosteriorOutput, SavedPosteriorOfAnotherRunIsStaleAndABrokenOneNamed) {
   TempDir dir;
   CopyExampleFolder("gj765.2", dir.path(), true);

@@ -112,7 +112,7 @@ TEST(PosteriorLikelihood, SumOfSquaresIsThatOfTheResidualsOfErrorsAndAllocatesNo
       HeapAllocationsOf([&] { sum = likelihood.SumOfSquares(record); });
   EXPECT_EQ(allocations, 0u);
   EXPECT_NEAR(static_cast<double>(sum / expected), 1.0, 1e-12);
-  EXPECT_NEAR(static_cast<double>(likelihood.LogLikelihood(record)),
+  EXPECT_NEAR(static_cast<double>(likelihood.LogLikelihood(ModelPoint{record})),
               static_cast<double>(-19 * std::log(expected + 38 * 1e-12L)), 1e-9);
   // Measures without noise: the orbit through them has S near 0, and the
   // likelihood stays that of errors of 1 microarcsecond.
@@ -121,10 +121,10 @@ TEST(PosteriorLikelihood, SumOfSquaresIsThatOfTheResidualsOfErrorsAndAllocatesNo
   const OrbitElements truth =
       RecordOfParameters(ParametersOfElements(ElementsOfOrbit(kPartsOrbit), exact->epochOrigin));
   EXPECT_LT(noiseless.SumOfSquares(truth), 1e-20L);
-  EXPECT_NEAR(static_cast<double>(noiseless.LogLikelihood(truth)),
+  EXPECT_NEAR(static_cast<double>(noiseless.LogLikelihood(ModelPoint{truth})),
               static_cast<double>(-20 * std::log(40 * 1e-12L)), 1e-6);
   const MeasuresLikelihood absolute(*set, 0.004L);
-  EXPECT_NEAR(static_cast<double>(absolute.LogLikelihood(record)),
+  EXPECT_NEAR(static_cast<double>(absolute.LogLikelihood(ModelPoint{record})),
               static_cast<double>(-expected / (2 * 0.004L * 0.004L)), 1e-6);
 }
 

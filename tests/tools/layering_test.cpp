@@ -76,8 +76,9 @@ const std::map<std::string, std::set<std::string>>& AllowedIncludes() {
     // Combined orbits: the local fit with the velocities as a further data type.
     companion("combined", {"fit", "errors"});
     // The posterior: the errors' residuals, the ephemeris's positions and
-    // figures of its own (the corner plot) in the figures' style.
-    companion("posterior", {"errors", "ephemeris", "catalogue", "figures"});
+    // figures of its own (the corner plot) in the figures' style; with
+    // velocities the combined model and its local fit.
+    companion("posterior", {"errors", "ephemeris", "catalogue", "figures", "combined", "fit"});
     companion("tools", {"check", "errors", "catalogue", "ephemeris", "figures", "page",
                         "imports", "batch", "fit", "update", "combined", "posterior"});
     return m;
