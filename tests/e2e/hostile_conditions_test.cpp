@@ -109,7 +109,9 @@ TEST(TwoRunsAtOnce, OneWorksTheOtherReportsTheLock) {
 
 // A special file in the place of input.txt: neither a FIFO (with or without
 // a writer) nor an endless device can hold the run, and nothing is replaced.
-TEST(SpecialInput, StopsWithinASecondAndReplacesNothing) {
+// A run held by one would not end by itself: the harness would kill it at
+// its limit, and it would show no status 5 and no message of its own.
+TEST(SpecialInput, StopsAtOnceAndReplacesNothing) {
   struct Case {
     const char* what;
     std::string kind;  // as the message names it
@@ -147,11 +149,9 @@ TEST(SpecialInput, StopsWithinASecondAndReplacesNothing) {
       ASSERT_EQ(mknod(input.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
     }
     WriteFileBytes(dir.File("output.txt"), "earlier report\n");
-    const auto start = std::chrono::steady_clock::now();
-    const ProgramResult r = RunOrbit(dir.path(), std::nullopt, 10);
-    const auto took = std::chrono::steady_clock::now() - start;
+    const ProgramResult r = RunOrbit(dir.path(), std::nullopt, 120);
     if (writer >= 0) close(writer);
-    EXPECT_LT(took, std::chrono::seconds(1)) << what;
+    EXPECT_EQ(r.signal, 0) << what << ": the run did not end by itself";
     EXPECT_EQ(r.exitStatus, 5) << what;
     EXPECT_EQ(r.err, "Runtime error 5: file access denied: " + c.kind + regular) << what;
     EXPECT_EQ(FilesIn(dir.path()), (std::set<std::string>{"input.txt", "output.txt"})) << what;

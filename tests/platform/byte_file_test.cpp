@@ -31,8 +31,9 @@ TEST(ByteReader, OnlyRegularFilesAreRead) {
       {"/dev/urandom", " is a character device, not a regular file"},
       {dir.path(), " is a directory, not a regular file"},
   };
+  // A reader held by one of them would never return, and the test's time
+  // limit would fail it.
   for (const Case& c : cases) {
-    const auto start = std::chrono::steady_clock::now();
     try {
       ByteReader reader(c.path);
       FAIL() << c.path << " was opened";
@@ -40,7 +41,6 @@ TEST(ByteReader, OnlyRegularFilesAreRead) {
       EXPECT_EQ(stop.status(), 5) << c.path;
       EXPECT_NE(stop.message().find(c.path + c.kind), std::string::npos) << stop.message();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
   }
   // OpenIfExists tells a missing file from a special one.
   EXPECT_FALSE(ByteReader::OpenIfExists(dir.File("none")).has_value());

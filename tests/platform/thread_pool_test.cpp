@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -176,18 +177,24 @@ TEST(ThreadCount, UnsetMeansEveryProcessorOfTheProcess) {
 TEST(ThreadPool, OnlyTheCallingThreadTakesTheInterrupts) {
   ThreadPool pool(4);
   std::vector<int> blocked(4, -1);
-  pool.ForEach(64, [&](long, int p) {
-    sigset_t mask;
-    pthread_sigmask(SIG_BLOCK, nullptr, &mask);
-    const bool all = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 &&
-                     sigismember(&mask, SIGHUP) == 1;
-    const bool none = sigismember(&mask, SIGINT) == 0 && sigismember(&mask, SIGTERM) == 0 &&
-                      sigismember(&mask, SIGHUP) == 0;
-    blocked[static_cast<std::size_t>(p)] = all ? 1 : none ? 0 : 2;
-    // Long enough a task that the workers take part (a worker that takes
-    // none leaves -1, which is not checked).
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  });
+  // Loops until every participant has taken a task, which one loop does not
+  // make certain (a busy machine may leave one idle); the watchdog only
+  // names a pool that never gives a participant a task.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (std::count(blocked.begin(), blocked.end(), -1) > 0) {
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "a participant took no task";
+    pool.ForEach(64, [&](long, int p) {
+      sigset_t mask;
+      pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+      const bool all = sigismember(&mask, SIGINT) == 1 && sigismember(&mask, SIGTERM) == 1 &&
+                       sigismember(&mask, SIGHUP) == 1;
+      const bool none = sigismember(&mask, SIGINT) == 0 && sigismember(&mask, SIGTERM) == 0 &&
+                        sigismember(&mask, SIGHUP) == 0;
+      blocked[static_cast<std::size_t>(p)] = all ? 1 : none ? 0 : 2;
+      // A task long enough that the workers, woken for the loop, take part.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    });
+  }
   EXPECT_EQ(blocked[0], 0);
   for (std::size_t p = 1; p < blocked.size(); ++p) EXPECT_NE(blocked[p], 0) << p;
   for (std::size_t p = 1; p < blocked.size(); ++p) EXPECT_NE(blocked[p], 2) << p;
