@@ -18,6 +18,7 @@
 #include "posterior/posterior_listing.hpp"
 #include "posterior/posterior_samples_csv.hpp"
 #include "posterior/run_posterior.hpp"
+#include "tools/option_values.hpp"
 #include "tools/subcommand.hpp"
 
 namespace {
@@ -92,7 +93,7 @@ SubcommandAction AddPosteriorOptions(CLI::App& command) {
       ->check(CLI::Range(0L, 100000000L).description(""));
   command.add_option("--seed", request->seed, "Seed of the random numbers (default 0)")
       ->type_name("S")
-      ->check(CLI::NonNegativeNumber.description(""));
+      ->check(WholeNumber64("a seed"));
   command
       .add_option("--threads", request->threads,
                   "Threads of the walkers (default: every processor); the result is the same")

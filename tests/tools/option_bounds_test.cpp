@@ -29,6 +29,9 @@ TEST(OptionBounds, ValuesBeyondAreOneLineNamingTheOptionAndTheRange) {
       {{"errors", "--seed", "-1"},
        "--seed: a seed is a whole number 0 ... 18446744073709551615, not \"-1\""},
       {{"errors", "--seed", "+1"}, "--seed: a seed is a whole number"},
+      {{"posterior", "--seed", "18446744073709551616"},
+       "--seed: a seed is a whole number 0 ... 18446744073709551615, not "
+       "\"18446744073709551616\""},
       {{"ephemeris", "--epochs", "1e4000"}, "--epochs: " + year + "\"1e4000\""},
       {{"ephemeris", "--epochs", "2000,-1e5"}, "--epochs: " + year + "\"-1e5\""},
       {{"ephemeris", "--from", "2000", "--to", "10000"}, "--to: " + year + "\"10000\""},
